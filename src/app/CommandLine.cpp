@@ -1,0 +1,50 @@
+#include "app/CommandLine.h"
+
+#include <ostream>
+
+namespace qor {
+
+std::string HelpText() {
+    return "QOR 1.5 – Lernumgebung für eine kleine objektorientierte Sprache\n"
+           "\n"
+           "Aufruf:\n"
+           "  qor [DATEI.qor]                  die Lernumgebung starten, optional mit einem Programm\n"
+           "  qor run [OPTIONEN] DATEI.qor     ein Programm ohne Fenster ausführen\n"
+           "  qor check [OPTIONEN] DATEI.qor   ein Programm einmal prüfen lassen\n"
+           "  qor --help                       diese Hilfe zeigen\n"
+           "  qor --version                    die Version zeigen\n"
+           "\n"
+           "Optionen von run:\n"
+           "  --vars                           am Ende die Variablen zeigen\n"
+           "  --trace                          nach jedem Schritt die markierte Zeile zeigen (Z.n)\n"
+           "  --png PRÄFIX                     die Bilder der Zeichenfenster als PNG schreiben\n"
+           "  --max-steps N                    höchstens N Schritte (Vorgabe 10000000)\n"
+           "  --keine-zuweisung-zu-attributen  keine Zuweisungen an Attribute erlauben\n"
+           "\n"
+           "Optionen von check:\n"
+           "  --keine-zuweisung-zu-attributen  keine Zuweisungen an Attribute erlauben\n"
+           "\n"
+           "Rückgabewerte: 0 Programm ist durchgelaufen, 1 Fehler im Programm, 2 falscher Aufruf oder\n"
+           "Dateifehler, 3 Schrittgrenze erreicht.\n";
+}
+
+int RunCommandLine(const std::vector<std::string>& args, TCommandLineIo io) {
+    if (args.empty()) {
+        // No desktop program yet: show how to use the command line.
+        io.Out << HelpText();
+        return 0;
+    }
+    const std::string& first = args[0];
+    if (first == "--help" || first == "-h") {
+        io.Out << HelpText();
+        return 0;
+    }
+    if (first == "--version") {
+        io.Out << "QOR 1.5\n";
+        return 0;
+    }
+    io.Err << "qor: unbekannter Aufruf \"" << first << "\" (qor --help zeigt die Möglichkeiten)\n";
+    return 2;
+}
+
+} // namespace qor

@@ -1,0 +1,10 @@
+#include "base/UCriticalSections.h"
+
+namespace qor {
+
+TCriticalSections& CriticalSections() {
+    static TCriticalSections sections;
+    return sections;
+}
+
+} // namespace qor
