@@ -66,7 +66,8 @@ namespace detail {
 template <std::size_t N> struct Utf8Literal {
     char chars[N]{};
     consteval Utf8Literal(const char (&s)[N]) {
-        for (std::size_t i = 0; i < N; ++i) chars[i] = s[i];
+        for (std::size_t i = 0; i < N; ++i)
+            chars[i] = s[i];
     }
     static constexpr std::size_t Capacity = N;
 };

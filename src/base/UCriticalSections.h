@@ -29,12 +29,26 @@ struct TCriticalSections {
 // thing) and destroyed at process exit, after every thread that used it has ended.
 TCriticalSections& CriticalSections();
 
-inline TCriticalSection& RunLock() { return CriticalSections().RunLock; }
-inline TCriticalSection& StepLock() { return CriticalSections().StepLock; }
-inline TCriticalSection& ObjectsLock() { return CriticalSections().ObjectsLock; }
-inline TCriticalSection& LinesLock() { return CriticalSections().LinesLock; }
-inline TCriticalSection& SyntaxCheckLock() { return CriticalSections().SyntaxCheckLock; }
-inline TCriticalSection& DeclarationsLock() { return CriticalSections().DeclarationsLock; }
-inline TCriticalSection& ErrorListLock() { return CriticalSections().ErrorListLock; }
+inline TCriticalSection& RunLock() {
+    return CriticalSections().RunLock;
+}
+inline TCriticalSection& StepLock() {
+    return CriticalSections().StepLock;
+}
+inline TCriticalSection& ObjectsLock() {
+    return CriticalSections().ObjectsLock;
+}
+inline TCriticalSection& LinesLock() {
+    return CriticalSections().LinesLock;
+}
+inline TCriticalSection& SyntaxCheckLock() {
+    return CriticalSections().SyntaxCheckLock;
+}
+inline TCriticalSection& DeclarationsLock() {
+    return CriticalSections().DeclarationsLock;
+}
+inline TCriticalSection& ErrorListLock() {
+    return CriticalSections().ErrorListLock;
+}
 
 } // namespace qor

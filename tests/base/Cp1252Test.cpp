@@ -22,14 +22,17 @@ TEST(Cp1252, LiteralHandlesTheHighBlock) {
 
 TEST(Cp1252, RoundTripOfEveryByte) {
     std::string all;
-    for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+    for (int b = 0; b < 256; ++b)
+        all.push_back(static_cast<char>(b));
     EXPECT_EQ(Utf8ToCp1252(Cp1252ToUtf8(all)), all);
 }
 
 TEST(Cp1252, UnmappableBecomesQuestionMark) {
-    EXPECT_EQ(Utf8ToCp1252("a\xE2\x86\x92" "b"), "a?b");        // arrow
-    EXPECT_EQ(Utf8ToCp1252("\xF0\x9F\x98\x80"), "?");           // emoji
-    EXPECT_EQ(Utf8ToCp1252("x\xC3"), "x?");                     // truncated sequence
+    EXPECT_EQ(Utf8ToCp1252("a\xE2\x86\x92"
+                           "b"),
+              "a?b");                                 // arrow
+    EXPECT_EQ(Utf8ToCp1252("\xF0\x9F\x98\x80"), "?"); // emoji
+    EXPECT_EQ(Utf8ToCp1252("x\xC3"), "x?");           // truncated sequence
 }
 
 TEST(Cp1252, ToUtf8OfUmlaut) {

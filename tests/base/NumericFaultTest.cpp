@@ -1,9 +1,8 @@
 #include "base/UCp1252.h"
 #include "base/UNumericFault.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 
 using namespace qor;
@@ -39,7 +38,10 @@ TEST(NumericFault, RealArithmetic) {
 }
 
 TEST(NumericFault, MessagesAreCp1252) {
-    EXPECT_EQ(FaultMessage(TFaultKind::IntegerOverflow), "Ganzzahl\xFC" "berlauf");
-    EXPECT_EQ(FaultMessage(TFaultKind::InvalidFloat), "Ung\xFC" "ltige Gleitkommaoperation");
-    EXPECT_EQ(FaultMessage(TFaultKind::RangeError), "Bereichs\xFC" "berschreitung");
+    EXPECT_EQ(FaultMessage(TFaultKind::IntegerOverflow), "Ganzzahl\xFC"
+                                                         "berlauf");
+    EXPECT_EQ(FaultMessage(TFaultKind::InvalidFloat), "Ung\xFC"
+                                                      "ltige Gleitkommaoperation");
+    EXPECT_EQ(FaultMessage(TFaultKind::RangeError), "Bereichs\xFC"
+                                                    "berschreitung");
 }

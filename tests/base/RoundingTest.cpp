@@ -2,7 +2,6 @@
 #include "base/URounding.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 
 using namespace qor;
@@ -11,9 +10,10 @@ TEST(Rounding, HalvesGoToEven) {
     const struct {
         double in;
         double out;
-    } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
-                 {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {7, 7}, {1e15 + 0.5, 1e15}};
-    for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
+    } cases[] = {{0.5, 0},   {1.5, 2},    {2.5, 2},    {3.5, 4},   {-0.5, 0}, {-1.5, -2},
+                 {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {7, 7},    {1e15 + 0.5, 1e15}};
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
 }
 
 TEST(Rounding, ToInt32RangeFault) {
