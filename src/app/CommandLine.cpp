@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/PasswordHashCommand.h"
+
 #include <ostream>
 
 namespace qor {
@@ -13,6 +15,8 @@ std::string HelpText() {
            "  qor check [OPTIONEN] DATEI.qor   ein Programm einmal prüfen lassen\n"
            "  qor --help                       diese Hilfe zeigen\n"
            "  qor --version                    die Version zeigen\n"
+           "  qor --passwort-hash              ein Passwort ohne Echo lesen und seinen Hash ausgeben\n"
+           "                                   (FallbackPassword in /etc/qor/qor.conf oder $QOR_CONFIG)\n"
            "\n"
            "Optionen von run:\n"
            "  --vars                           am Ende die Variablen zeigen\n"
@@ -39,6 +43,7 @@ int RunCommandLine(const std::vector<std::string>& args, TCommandLineIo io) {
         io.Out << HelpText();
         return 0;
     }
+    if (first == "--passwort-hash") return RunPasswordHashCommand(io);
     if (first == "--version") {
         io.Out << "QOR 1.5\n";
         return 0;

@@ -1,0 +1,99 @@
+#include "settings/UEinstellungen.h"
+
+#include "base/URunOptions.h"
+#include "settings/UPasswordHash.h"
+#include "settings/Uencrypt.h"
+
+#include <algorithm>
+
+namespace qor {
+
+namespace {
+
+constexpr std::string_view kKeyPass = "pass";
+constexpr std::string_view kKeyKeineZuweisung = "KeineZuweisungZuAttributen";
+constexpr std::string_view kKeyArbeitsverzeichnis = "Arbeitsverzeichnis";
+constexpr std::string_view kKeySchriftgroesse = "Schriftgroesse";
+
+constexpr std::int32_t kMinSchriftgroesse = 10;
+
+} // namespace
+
+bool TSettingsPassword::Matches(std::string_view entered) const {
+    switch (Kind_) {
+    case TKind::None: return false;
+    case TKind::Hash: return VerifyPassword(Value, entered);
+    case TKind::Text: return Value == entered;
+    }
+    return false;
+}
+
+bool TSettingsPassword::Seal() {
+    if (Kind_ != TKind::Text) return true;
+    auto hash = HashPassword(Value);
+    if (!hash) return false;
+    *this = Hashed(std::move(*hash));
+    return true;
+}
+
+TEinstellungen::TEinstellungen(std::optional<std::string> fallbackPassword, std::string fileName)
+    : FileName(std::move(fileName)), FallbackPassword(std::move(fallbackPassword)) {}
+
+// A hash locks with that hash. Anything else is an enciphered text: "Keins" means no password, an empty
+// or missing entry the installation's fallback password, any other text that password.
+TSettingsPassword TEinstellungen::PasswordFromEntry(const std::string& entry) const {
+    if (IsPasswordHash(entry)) return TSettingsPassword::Hashed(entry);
+    std::string text = Decipher(entry);
+    if (text.empty())
+        return FallbackPassword ? TSettingsPassword::Hashed(*FallbackPassword) : TSettingsPassword::None();
+    if (text == kNoPassword) return TSettingsPassword::None();
+    return TSettingsPassword::Typed(std::move(text));
+}
+
+void TEinstellungen::PublishRunOptions() const {
+    SetKeineZuweisungZuAttributen(KeineZuweisungZuAttributen);
+}
+
+bool TEinstellungen::EinstellungenLaden() {
+    if (Store.OpenRead(FileName)) {
+        Password = TSettingsPassword::None();
+        return false;
+    }
+    Password = PasswordFromEntry(Store.ReadKeyString(kKeyPass, ""));
+    KeineZuweisungZuAttributen = Store.ReadKeyBoolean(kKeyKeineZuweisung, false);
+    Arbeitsverzeichnis = Store.ReadKeyString(kKeyArbeitsverzeichnis, "");
+    Schriftgroesse =
+        std::max(kMinSchriftgroesse, Store.ReadKeyInteger(kKeySchriftgroesse, kMinSchriftgroesse));
+    Store.Close();
+    PublishRunOptions();
+    return true;
+}
+
+bool TEinstellungen::EinstellungenSpeichern() {
+    PublishRunOptions();
+    // A password that cannot be hashed is not written in any other form.
+    if (!Password.Seal()) return false;
+    if (Store.OpenWrite(FileName)) return false;
+    Store.WriteKeyString(kKeyPass, Password.IsSet() ? Password.Hash() : Encipher(std::string(kNoPassword)));
+    Store.WriteKeyBoolean(kKeyKeineZuweisung, KeineZuweisungZuAttributen);
+    Store.WriteKeyString(kKeyArbeitsverzeichnis, Arbeitsverzeichnis);
+    Store.WriteKeyInteger(kKeySchriftgroesse, Schriftgroesse);
+    return !Store.Close();
+}
+
+bool TEinstellungen::CheckPassword(std::string_view entered) const {
+    if (!IsLocked()) return true;
+    if (entered.empty()) return false; // no password or fallback can be empty
+    if (Password.Matches(entered)) return true;
+    // When the lock already is the fallback, its verification was the one just done.
+    return FallbackPassword && !Password.HoldsHash(*FallbackPassword) &&
+           VerifyPassword(*FallbackPassword, entered);
+}
+
+void TEinstellungen::ApplyPasswordEntry(std::string_view entered) {
+    if (entered.empty()) return;
+    Password =
+        entered == kNoPassword ? TSettingsPassword::None() : TSettingsPassword::Typed(std::string(entered));
+}
+
+} // namespace qor
