@@ -85,6 +85,29 @@ QRect OutlineRect(const TRect& r, const TPen& pen) {
     return QRect(r.Left + inset, r.Top + inset, r.Width() - 1 - 2 * inset, r.Height() - 1 - 2 * inset);
 }
 
+// The outer edge of a wide rectangle outline: centred on the one-pixel outline, or wholly inside for
+// an inside-frame pen.
+QRect WideOutlineOuter(const TRect& r, const TPen& pen) {
+    const std::int32_t w = EffectiveWidth(pen);
+    if (pen.Style == TPenStyle::InsideFrame) return QRect(r.Left, r.Top, r.Width(), r.Height());
+    const std::int32_t out = (w - 1) / 2;
+    return QRect(QPoint(r.Left - out, r.Top - out), QPoint(r.Right - 1 + w / 2, r.Bottom - 1 + w / 2));
+}
+
+// A band of the given width along the inside of outer, drawn as four rectangles so that every pixel
+// is exact (a wide stroke rounds its corners differently on each side).
+void FillBand(QPainter& painter, const QRect& outer, std::int32_t width, const QColor& colour) {
+    if (outer.width() <= 2 * width || outer.height() <= 2 * width) {
+        painter.fillRect(outer, colour);
+        return;
+    }
+    painter.fillRect(QRect(outer.left(), outer.top(), outer.width(), width), colour);
+    painter.fillRect(QRect(outer.left(), outer.bottom() - width + 1, outer.width(), width), colour);
+    const int middle = outer.height() - 2 * width;
+    painter.fillRect(QRect(outer.left(), outer.top() + width, width, middle), colour);
+    painter.fillRect(QRect(outer.right() - width + 1, outer.top() + width, width, middle), colour);
+}
+
 QPolygon ToQPolygon(const std::vector<TPoint>& points) {
     QPolygon polygon;
     polygon.reserve(static_cast<qsizetype>(points.size()));
@@ -110,7 +133,9 @@ QFont ToQFont(const TFont& font) {
     qfont.setItalic(font.Style & FontItalic);
     qfont.setUnderline(font.Style & FontUnderline);
     qfont.setStrikeOut(font.Style & FontStrikeOut);
+    // Whole-pixel advances and no kerning: a text is as wide as its characters added up.
     qfont.setKerning(false);
+    qfont.setHintingPreference(QFont::PreferFullHinting);
     qfont.setStyleStrategy(QFont::NoAntialias);
     return qfont;
 }
@@ -144,7 +169,11 @@ void TQtCanvas::Rectangle(const TRect& rect) {
     UsePenAndBrush(false);
     if (Brush.Style != TBrushStyle::Clear)
         painter_->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), ToQBrush(Brush));
-    if (Pen.Style != TPenStyle::Clear) painter_->drawRect(OutlineRect(r, Pen));
+    if (Pen.Style == TPenStyle::Clear) return;
+    if (EffectiveWidth(Pen) == 1)
+        painter_->drawRect(OutlineRect(r, Pen));
+    else
+        FillBand(*painter_, WideOutlineOuter(r, Pen), EffectiveWidth(Pen), ToQColor(Pen.Color));
 }
 
 void TQtCanvas::Ellipse(const TRect& rect) {
