@@ -154,13 +154,12 @@ void TQtCanvas::UsePenAndBrush(bool withBrush) {
     painter_->setBrush(withBrush ? ToQBrush(Brush) : QBrush(Qt::NoBrush));
 }
 
-const QFontMetrics& TQtCanvas::Metrics() {
-    if (!cachedFont_ || *cachedFont_ != Font) {
-        cachedFont_ = Font;
-        qtFont_ = ToQFont(Font);
-        metrics_.emplace(qtFont_);
+const TQtCanvas::TFontCache& TQtCanvas::CurrentFont() {
+    if (!font_ || font_->Font != Font) {
+        QFont qfont = ToQFont(Font);
+        font_.emplace(TFontCache{Font, qfont, QFontMetrics(qfont)});
     }
-    return *metrics_;
+    return *font_;
 }
 
 void TQtCanvas::Rectangle(const TRect& rect) {
@@ -211,22 +210,23 @@ void TQtCanvas::FillRect(const TRect& rect) {
 void TQtCanvas::TextOut(std::int32_t x, std::int32_t y, std::string_view text) {
     if (!painter_ || text.empty()) return;
     const QString qtext = ToQString(text);
-    const QFontMetrics& metrics = Metrics();
+    const TFontCache& font = CurrentFont();
+    const QFontMetrics& metrics = font.Metrics;
     painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
     if (Brush.Style == TBrushStyle::Solid)
         painter_->fillRect(QRect(x, y, metrics.horizontalAdvance(qtext), metrics.height()),
                            ToQColor(Brush.Color));
-    painter_->setFont(qtFont_);
+    painter_->setFont(font.QtFont);
     painter_->setPen(ToQColor(Font.Color));
     painter_->drawText(QPoint(x, y + metrics.ascent()), qtext);
 }
 
 std::int32_t TQtCanvas::TextWidth(std::string_view text) {
-    return Metrics().horizontalAdvance(ToQString(text));
+    return CurrentFont().Metrics.horizontalAdvance(ToQString(text));
 }
 
 std::int32_t TQtCanvas::TextHeight(std::string_view) {
-    return Metrics().height();
+    return CurrentFont().Metrics.height();
 }
 
 TColor TQtCanvas::GetPixel(std::int32_t x, std::int32_t y) {

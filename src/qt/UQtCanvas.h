@@ -47,16 +47,20 @@ protected:
     void DrawLine(TPoint from, TPoint to) override;
 
 private:
+    // The Qt font of the last TFont asked for; made on first use, as fonts need the application object.
+    struct TFontCache {
+        TFont Font;
+        QFont QtFont;
+        QFontMetrics Metrics;
+    };
+
     // Sets the painter's pen, brush and raster mode from the canvas state.
     void UsePenAndBrush(bool withBrush);
-    const QFontMetrics& Metrics();
+    const TFontCache& CurrentFont();
 
     QPainter* painter_ = nullptr;
     const QImage* pixels_ = nullptr;
-    // The Qt font of the last TFont asked for.
-    std::optional<TFont> cachedFont_;
-    QFont qtFont_;
-    std::optional<QFontMetrics> metrics_;
+    std::optional<TFontCache> font_;
 };
 
 } // namespace qor

@@ -51,67 +51,70 @@ std::string Row(const TBitmap& bitmap, int y, TColor colour) {
 
 } // namespace
 
-TEST(QtCanvas, RectangleCoversLeftToRightMinusOneWithOutlineInside) {
+struct RectangleCase {
+    const char* name;
+    TPen pen;
+    TBrushStyle brush;
+    TRect rect;
+    TRect outline; // pixels of the pen, unless inside interior
+    TRect interior;
+    TColor interiorColour;
+};
+
+class QtRectangles : public ::testing::TestWithParam<RectangleCase> {};
+
+TEST_P(QtRectangles, CoverExactlyTheirPixels) {
+    const RectangleCase& c = GetParam();
     GreyBitmap b(25, 25);
-    const TRect r{2, 2, 23, 23}; // 21 × 21
-    b.canvas.Rectangle(r);
-    const TRect inner{3, 3, 22, 22};
-    EXPECT_TRUE(Mismatches(b.bitmap, [&](int x, int y) {
-                    return Inside(x, y, inner) ? kWhite : Inside(x, y, r) ? kBlack : kGrey;
-                }).empty());
+    b.canvas.Pen = c.pen;
+    b.canvas.Brush.Style = c.brush;
+    b.canvas.Rectangle(c.rect);
+    EXPECT_TRUE(
+        Mismatches(b.bitmap, [&](int x, int y) {
+            return Inside(x, y, c.interior) ? c.interiorColour : Inside(x, y, c.outline) ? kBlack : kGrey;
+        }).empty());
 }
 
-TEST(QtCanvas, RectangleWithClearPenFillsTheWholeArea) {
-    GreyBitmap b(10, 10);
-    b.canvas.Pen.Style = TPenStyle::Clear;
-    b.canvas.Rectangle({2, 2, 8, 7});
-    EXPECT_TRUE(Mismatches(b.bitmap, [](int x, int y) {
-                    return Inside(x, y, {2, 2, 8, 7}) ? kWhite : kGrey;
-                }).empty());
-}
-
-TEST(QtCanvas, RectangleWithClearBrushKeepsTheInterior) {
-    GreyBitmap b(10, 10);
-    b.canvas.Brush.Style = TBrushStyle::Clear;
-    b.canvas.Rectangle({1, 1, 9, 9});
-    EXPECT_TRUE(Mismatches(b.bitmap, [](int x, int y) {
-                    return Inside(x, y, {2, 2, 8, 8}) ? kGrey : Inside(x, y, {1, 1, 9, 9}) ? kBlack : kGrey;
-                }).empty());
-}
-
-TEST(QtCanvas, InsideFramePenKeepsItsWidthInsideTheRectangle) {
-    GreyBitmap b(20, 20);
-    b.canvas.Pen = {kBlack, 3, TPenStyle::InsideFrame};
-    const TRect r{3, 3, 17, 17};
-    b.canvas.Rectangle(r);
-    const TRect inner{6, 6, 14, 14};
-    EXPECT_TRUE(Mismatches(b.bitmap, [&](int x, int y) {
-                    return Inside(x, y, inner) ? kWhite : Inside(x, y, r) ? kBlack : kGrey;
-                }).empty());
-}
-
-TEST(QtCanvas, WideSolidPenIsCentredOnTheOutline) {
-    GreyBitmap b(20, 20);
-    b.canvas.Pen = {kBlack, 3, TPenStyle::Solid};
-    b.canvas.Rectangle({3, 3, 17, 17});
-    // The one-pixel outline would lie on 3 and 16; three pixels wide it covers 2..4 and 15..17.
-    const TRect outer{2, 2, 18, 18};
-    const TRect inner{5, 5, 15, 15};
-    EXPECT_TRUE(Mismatches(b.bitmap, [&](int x, int y) {
-                    return Inside(x, y, inner) ? kWhite : Inside(x, y, outer) ? kBlack : kGrey;
-                }).empty());
-}
-
-TEST(QtCanvas, WideDashedRectangleOutlineIsSolid) {
-    GreyBitmap b(20, 20);
-    b.canvas.Pen = {kBlack, 2, TPenStyle::Dash};
-    b.canvas.Rectangle({3, 3, 17, 17});
-    const TRect outer{3, 3, 18, 18};
-    const TRect inner{5, 5, 16, 16};
-    EXPECT_TRUE(Mismatches(b.bitmap, [&](int x, int y) {
-                    return Inside(x, y, inner) ? kWhite : Inside(x, y, outer) ? kBlack : kGrey;
-                }).empty());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Table, QtRectangles,
+    ::testing::Values(
+        // 21 × 21: right and bottom excluded, the outline inside, white fill.
+        RectangleCase{
+            "OnePixel", {}, TBrushStyle::Solid, {2, 2, 23, 23}, {2, 2, 23, 23}, {3, 3, 22, 22}, kWhite},
+        RectangleCase{
+            "Reversed", {}, TBrushStyle::Solid, {23, 23, 2, 2}, {2, 2, 23, 23}, {3, 3, 22, 22}, kWhite},
+        RectangleCase{"ClearBrush", {}, TBrushStyle::Clear, {1, 1, 9, 9}, {1, 1, 9, 9}, {2, 2, 8, 8}, kGrey},
+        // Without an outline the fill covers the whole area.
+        RectangleCase{"ClearPen",
+                      {kBlack, 1, TPenStyle::Clear},
+                      TBrushStyle::Solid,
+                      {2, 2, 8, 7},
+                      {},
+                      {2, 2, 8, 7},
+                      kWhite},
+        RectangleCase{"InsideFrame",
+                      {kBlack, 3, TPenStyle::InsideFrame},
+                      TBrushStyle::Solid,
+                      {3, 3, 17, 17},
+                      {3, 3, 17, 17},
+                      {6, 6, 14, 14},
+                      kWhite},
+        // Wide pens are centred on the one-pixel outline (3 and 16 here).
+        RectangleCase{"WideSolid",
+                      {kBlack, 3, TPenStyle::Solid},
+                      TBrushStyle::Solid,
+                      {3, 3, 17, 17},
+                      {2, 2, 18, 18},
+                      {5, 5, 15, 15},
+                      kWhite},
+        RectangleCase{"WideDashIsSolid",
+                      {kBlack, 2, TPenStyle::Dash},
+                      TBrushStyle::Solid,
+                      {3, 3, 17, 17},
+                      {3, 3, 18, 18},
+                      {5, 5, 16, 16},
+                      kWhite}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QtCanvas, EllipseLiesInsideItsRectangleAndTouchesEveryEdge) {
     GreyBitmap b(30, 30);
@@ -316,14 +319,6 @@ TEST(QtCanvas, EmptyShapesDrawNothing) {
     b.canvas.Polyline({{1, 1}});
     b.canvas.Polygon({});
     EXPECT_TRUE(Mismatches(b.bitmap, [](int, int) { return kGrey; }).empty());
-}
-
-TEST(QtCanvas, ReversedRectangleIsDrawnNormalized) {
-    GreyBitmap a(10, 10);
-    GreyBitmap b(10, 10);
-    a.canvas.Rectangle({2, 3, 8, 9});
-    b.canvas.Rectangle({8, 9, 2, 3});
-    EXPECT_TRUE(Mismatches(b.bitmap, [&](int x, int y) { return a.bitmap.Pixel(x, y); }).empty());
 }
 
 TEST(QtBitmap, NewBitmapIsWhiteAndSetSizeKeepsTheTopLeft) {
