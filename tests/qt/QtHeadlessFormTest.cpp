@@ -2,24 +2,54 @@
 #include "qt/UQtHeadlessForm.h"
 #include "qt/UQtPlatform.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <gtest/gtest.h>
 
 using namespace qor;
 
 namespace {
 
-// Paints the paint box red and counts resizes.
+// Works like the drawing surface: one paint routine draws a red picture with a black frame on any
+// canvas; a window paint draws it into a back buffer and copies that onto the paint box, a copy
+// records it as a vector picture.
 class RedPainter : public TZeichenfensterHandler {
 public:
-    void PaintBoxPaint(TPaintBox& box) override {
-        box.Canvas().Brush = {Rgb(255, 0, 0), TBrushStyle::Solid};
-        box.Canvas().FillRect({0, 0, box.Width(), box.Height()});
+    explicit RedPainter(TPlatform& platform, TZeichenfensterForm& form)
+        : platform_(platform), form_(form), backBuffer_(platform.CreateBitmap(0, 0)) {
+        form.SetHandler(this);
+        FormResize();
+        resizes = 0;
     }
-    void FormResize() override { ++resizes; }
+
+    void PaintBoxPaint(TPaintBox& box) override {
+        Paint(backBuffer_->Canvas());
+        box.Canvas().Draw(0, 0, *backBuffer_);
+    }
+    void FormResize() override {
+        ++resizes;
+        backBuffer_->SetSize(form_.PaintBox().Width(), form_.PaintBox().Height());
+    }
     void FormClose() override {}
-    void CopyPicture() override {}
+    void CopyPicture() override {
+        auto recorder = platform_.CreatePictureRecorder(backBuffer_->Width(), backBuffer_->Height());
+        Paint(recorder->Canvas());
+        platform_.SetClipboardPicture(recorder->Finish());
+    }
     TPoint FromScreen(TPoint p) const override { return p; }
     int resizes = 0;
+
+private:
+    void Paint(TCanvas& canvas) {
+        canvas.Brush = {Rgb(255, 0, 0), TBrushStyle::Solid};
+        canvas.Pen = {kBlack, 1};
+        canvas.Rectangle({0, 0, backBuffer_->Width(), backBuffer_->Height()});
+    }
+
+    TPlatform& platform_;
+    TZeichenfensterForm& form_;
+    std::unique_ptr<TBitmap> backBuffer_;
 };
 
 } // namespace
@@ -38,19 +68,26 @@ TEST(QtHeadlessForm, OpensAtTheTopRightOfTheVirtualScreen) {
     EXPECT_FALSE(form->Visible());
 }
 
-TEST(QtHeadlessForm, PaintBoxKeepsItsPictureAndFollowsTheSize) {
+TEST(QtHeadlessForm, PaintsThroughABackBufferAndFollowsTheSize) {
     TQtHeadlessPlatform platform;
     auto form = platform.CreateZeichenfensterForm();
-    RedPainter painter;
-    form->SetHandler(&painter);
+    RedPainter painter(platform, *form);
     form->Invalidate();
     auto& box = static_cast<TQtBitmapPaintBox&>(form->PaintBox());
-    EXPECT_EQ(box.Picture().Pixel(446, 383), Rgb(255, 0, 0));
+    EXPECT_EQ(box.Picture().Pixel(446, 383), kBlack);
+    EXPECT_EQ(box.Picture().Pixel(445, 382), Rgb(255, 0, 0));
     form->SetWidth(200);
     form->SetHeight(100);
     EXPECT_EQ(painter.resizes, 2);
     EXPECT_EQ(box.Width(), 200);
     EXPECT_EQ(box.Height(), 100);
+    form->Invalidate();
+    EXPECT_EQ(box.Picture().Pixel(199, 99), kBlack);
+
+    form->KopierenDrucken1Click();
+    const QByteArray svg = QGuiApplication::clipboard()->mimeData()->data("image/svg+xml");
+    EXPECT_TRUE(svg.contains("fill=\"#ff0000\""));
+    EXPECT_TRUE(svg.contains("viewBox=\"0 0 200 100\""));
     form->PaintingEnabled = false;
     box.Canvas().SetPixel(0, 0, kBlack);
     box.Repaint();
