@@ -88,6 +88,8 @@ public:
     // --- entry points the platform calls on its events ---
     // Once, right after the window was made: top-right corner of the work area, fresh state.
     void FormCreate();
+    // Paints under ObjectsLock. A fault of the paint (a figure beyond the 32-bit range) passes to the
+    // caller with the lock released: the run's refresh reports it, an event handler must catch it.
     void PbPaint();
     void PbMouseMove(std::int32_t x, std::int32_t y);
     void Koordinatenanzeige1Click();

@@ -52,8 +52,11 @@ QPainter::CompositionMode ToQtMode(TPenMode mode) {
     return index < kModes.size() ? kModes[index] : QPainter::CompositionMode_SourceOver;
 }
 
+// Qt refuses wider pens; such a pen covers any picture anyway.
+constexpr std::int32_t kWidestPen = (1 << 15) - 1;
+
 std::int32_t EffectiveWidth(const TPen& pen) {
-    return std::max<std::int32_t>(1, pen.Width);
+    return std::clamp<std::int32_t>(pen.Width, 1, kWidestPen);
 }
 
 QPen ToQPen(const TPen& pen) {

@@ -310,6 +310,21 @@ TEST(QtCanvas, NotXorWithABlackPenInverts) {
     EXPECT_EQ(b.bitmap.Pixel(1, 1), Rgb(127, 127, 126));
 }
 
+TEST(QtCanvas, HugePenWidthsCoverThePicture) {
+    for (const std::int32_t width : {1000, 65535, INT32_MAX}) {
+        GreyBitmap b(20, 20);
+        b.canvas.Pen = {kBlack, width};
+        b.canvas.Rectangle({5, 5, 15, 15});
+        EXPECT_EQ(b.bitmap.Pixel(0, 0), kBlack) << width;
+        b.canvas.Pen.Color = kRed;
+        b.canvas.MoveTo(0, 10);
+        b.canvas.LineTo(20, 10);
+        b.canvas.Ellipse({5, 5, 15, 15});
+        b.canvas.Polygon({{2, 2}, {18, 2}, {10, 18}});
+        EXPECT_EQ(b.bitmap.Pixel(10, 10), kRed) << width;
+    }
+}
+
 TEST(QtCanvas, EmptyShapesDrawNothing) {
     GreyBitmap b(10, 10);
     b.canvas.Rectangle({5, 5, 5, 9});
