@@ -1,5 +1,6 @@
 // The drawing window's platform-independent rules, on the fake platform.
 #include "base/UCriticalSections.h"
+#include "base/UNumericFault.h"
 #include "drawing/testing/UFakePlatform.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,20 @@ TEST_F(FormFixture, PaintRunsUnderObjectsLockOnlyWhilePaintingIsEnabled) {
     form->Invalidate();
     EXPECT_EQ(surface.paints, 1);
     EXPECT_EQ(fake.PaintBox().Canvas().GetPixel(0, 0), kBlack);
+}
+
+TEST_F(FormFixture, AFaultWhilePaintingReachesTheCallerWithTheLockReleased) {
+    struct FaultyPaint : SurfaceStub {
+        using SurfaceStub::SurfaceStub;
+        void PaintBoxPaint(TPaintBox&) override { throw TNumericFault(TFaultKind::RangeError); }
+    } surface(*form);
+    EXPECT_THROW(form->PaintBox().Repaint(), TNumericFault);
+    bool free = false;
+    std::thread([&] {
+        free = ObjectsLock().try_lock();
+        if (free) ObjectsLock().unlock();
+    }).join();
+    EXPECT_TRUE(free);
 }
 
 TEST_F(FormFixture, PaintWithoutAHandlerDoesNothing) {
