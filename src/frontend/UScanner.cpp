@@ -110,6 +110,17 @@ void AssignWithout(std::string& out, const std::string& text, std::int32_t from,
     out.append(text, run, to - run);
 }
 
+TScannerTextOrigin TextOrigin(TokenKind kind) {
+    switch (kind) {
+    case TokenKind::OIdentifier: return TScannerTextOrigin::Slice;
+    case TokenKind::OStringConst: return TScannerTextOrigin::StringContents;
+    case TokenKind::OIntegerconst:
+    case TokenKind::ORealConst:
+    case TokenKind::OZahlenfehler: return TScannerTextOrigin::Empty;
+    default: return IsKeyword(kind) ? TScannerTextOrigin::Slice : TScannerTextOrigin::Raw;
+    }
+}
+
 bool IsEndKeyword(TokenKind kind) {
     return kind == TokenKind::KSternWiederhole || kind == TokenKind::KSternWenn ||
            kind == TokenKind::KSternSolange || kind == TokenKind::KSternFuer;
@@ -167,6 +178,7 @@ template <typename TextOf> void TScanner::Build(std::size_t count, TextOf textOf
     current_ = ' ';
     tokenText_.clear();
     rawText_.clear();
+    tokenTextReady_ = rawTextReady_ = true;
 }
 
 void TScanner::LoadProgram(const TTextModel& editor) {
@@ -184,6 +196,7 @@ void TScanner::LoadLines(const std::vector<std::string>& lines) {
 char TScanner::ReadChar() {
     const std::int32_t index = pos_ - 1;
     const char c = At(index);
+    if (!rawTextReady_) MakeRawText();
     if (c != '\0' && c != '\r') rawText_ += c;
     Consume(index);
     current_ = c;
@@ -202,8 +215,21 @@ void TScanner::PutBack() {
     if (pos_ < limit_) atEnd_ = false;
 }
 
-void TScanner::SetRaw(std::int32_t from, std::int32_t to) {
-    AssignWithout(rawText_, source_, from, std::min(to, limit_), '\r', '\0');
+void TScanner::MakeRawText() const {
+    AssignWithout(rawText_, source_, rawFrom_, std::min(rawTo_, limit_), '\r', '\0');
+    rawTextReady_ = true;
+}
+
+void TScanner::MakeTokenText() const {
+    switch (textOrigin_) {
+    case TScannerTextOrigin::Empty: tokenText_.clear(); break;
+    case TScannerTextOrigin::Raw: tokenText_ = RawText(); break;
+    case TScannerTextOrigin::Slice: tokenText_.assign(source_.data() + textFrom_, textTo_ - textFrom_); break;
+    case TScannerTextOrigin::StringContents:
+        AssignWithout(tokenText_, source_, textFrom_, textTo_, '\r', '\t');
+        break;
+    }
+    tokenTextReady_ = true;
 }
 
 TokenKind TScanner::NextToken() {
@@ -214,18 +240,11 @@ TokenKind TScanner::NextToken() {
     TokenKind kind = TokenKind::OSpace;
     while (kind == TokenKind::OSpace)
         kind = ScanOne(first, rawEnd);
-    SetRaw(first, rawEnd);
     current_ = At(rawEnd - 1);
-    switch (kind) {
-    case TokenKind::OIdentifier:
-    case TokenKind::OStringConst: break;
-    case TokenKind::OIntegerconst:
-    case TokenKind::ORealConst:
-    case TokenKind::OZahlenfehler: tokenText_.clear(); break;
-    default:
-        if (!IsKeyword(kind)) tokenText_ = rawText_;
-        break;
-    }
+    rawFrom_ = first;
+    rawTo_ = rawEnd;
+    rawTextReady_ = tokenTextReady_ = false;
+    textOrigin_ = TextOrigin(kind);
     return kind;
 }
 
@@ -264,8 +283,9 @@ TokenKind TScanner::ScanName(std::int32_t first, std::int32_t& rawEnd) {
     while (IsLetterOrDigit(At(i)))
         ++i;
     LookAheadAndGiveBack(i, rawEnd);
-    tokenText_.assign(source_, first, i - first);
-    return KeywordKind(tokenText_);
+    textFrom_ = first;
+    textTo_ = i;
+    return KeywordKind(std::string_view(source_.data() + first, i - first));
 }
 
 TokenKind TScanner::ScanStar(std::int32_t first, std::int32_t& rawEnd) {
@@ -275,7 +295,8 @@ TokenKind TScanner::ScanStar(std::int32_t first, std::int32_t& rawEnd) {
     LookAheadAndGiveBack(i, rawEnd);
     const TokenKind kind = KeywordKind(std::string_view(source_).substr(first, i - first));
     if (IsEndKeyword(kind)) {
-        tokenText_.assign(source_, first, i - first);
+        textFrom_ = first;
+        textTo_ = i;
         return kind;
     }
     pos_ = first + 2; // a plain "*": the word after it is read again as a token of its own
@@ -296,7 +317,6 @@ TokenKind TScanner::ScanNumber(std::int32_t first, std::int32_t& rawEnd) {
             rawEnd = i + 2;
             UnreadChar();
             UnreadChar();
-            tokenText_.clear();
             return IntegerLiteral(value);
         }
         real = true;
@@ -341,7 +361,8 @@ TokenKind TScanner::ScanString(std::int32_t first, std::int32_t& rawEnd) {
     std::int32_t i = first + 1;
     for (char c = At(i); c != '\'' && c != '\0'; c = At(++i)) {
     }
-    AssignWithout(tokenText_, source_, first + 1, std::min(i, limit_), '\r', '\t');
+    textFrom_ = first + 1;
+    textTo_ = std::min(i, limit_);
     Consume(i); // the closing quote, or the NUL at the end of the text
     rawEnd = i + 1;
     return TokenKind::OStringConst;
@@ -423,6 +444,9 @@ std::pair<int, int> TScanner::GetLineCol() const {
 
 void TScanner::MarkBreakpoints() {
     if (editor_ == nullptr) return;
+    // The last token's texts may span a separator that is about to change.
+    RawText();
+    TokenText();
     TLock lock(LinesLock());
     const std::size_t count = std::min(lineStarts_.size(), static_cast<std::size_t>(editor_->Count()));
     for (std::size_t i = 0; i < count; ++i) {

@@ -20,6 +20,9 @@ namespace qor {
 inline constexpr char BreakpointMark = 1;
 inline constexpr char LineSeparator = '\r';
 
+// Where the scanner finds TokenText of the last token.
+enum class TScannerTextOrigin : std::uint8_t { Empty, Raw, Slice, StringContents };
+
 class TScanner {
 public:
     TScanner() = default;
@@ -61,9 +64,15 @@ public:
     // The character read last (a blank after SetPosition).
     char CurrentChar() const { return current_; }
     // A name as written, a string literal's contents, a symbol's RawText; empty for numbers.
-    const std::string& TokenText() const { return tokenText_; }
+    const std::string& TokenText() const {
+        if (!tokenTextReady_) MakeTokenText();
+        return tokenText_;
+    }
     // Every character read for the last token except CR and NUL, a given-back look-ahead included.
-    const std::string& RawText() const { return rawText_; }
+    const std::string& RawText() const {
+        if (!rawTextReady_) MakeRawText();
+        return rawText_;
+    }
     std::int32_t IntValue() const { return intValue_; }
     double RealValue() const { return realValue_; }
     int LineNo() const { return lineNo_; }
@@ -84,7 +93,10 @@ private:
         pos_ = index + 2;
         if (index >= limit_) atEnd_ = true;
     }
-    void SetRaw(std::int32_t from, std::int32_t to);
+    // Most tokens are never asked for their texts: NextToken only notes where they are in Source,
+    // and the texts are copied out on the first request.
+    void MakeTokenText() const;
+    void MakeRawText() const;
 
     // The readers of NextToken. Each starts with Pos just after the token's first character (at
     // 0-based index first) and returns the kind; rawEnd is set to one past the last index read.
@@ -109,8 +121,16 @@ private:
     bool canPutBack_ = false;
     bool atEnd_ = false;
     char current_ = ' ';
-    std::string tokenText_;
-    std::string rawText_;
+    // The texts of the last token, made on demand (a scanner belongs to one thread).
+    mutable std::string tokenText_;
+    mutable std::string rawText_;
+    mutable bool tokenTextReady_ = true;
+    mutable bool rawTextReady_ = true;
+    TScannerTextOrigin textOrigin_ = TScannerTextOrigin::Empty;
+    std::int32_t textFrom_ = 0; // TokenText's span of Source for Slice and StringContents
+    std::int32_t textTo_ = 0;
+    std::int32_t rawFrom_ = 0; // RawText's span of Source
+    std::int32_t rawTo_ = 0;
     std::int32_t intValue_ = 0;
     double realValue_ = 0.0;
     int lineNo_ = 0;
