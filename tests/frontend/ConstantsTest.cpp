@@ -51,17 +51,17 @@ TEST(UpperCaseGerman, RaisesOnlyAsciiLettersAndUmlauts) {
 
 // The enumerators and the display names are two tables; they must agree kind by kind.
 TEST(TokenNames, MatchTheirEnumerators) {
-    const std::vector<std::pair<TokenKind, std::string_view>> named = {
+    const std::vector<std::pair<TokenKind, std::string>> named = {
         {TokenKind::OEOF, "OEOF"},
         {TokenKind::Zeiger, "Zeiger(^)"},
         {TokenKind::Adresse, "Adresse(@)"},
         {TokenKind::KlammerAuf, "Klammer auf"},
         {TokenKind::EckigeKlammerZu, "Eckige Klammer zu"},
         {TokenKind::Doppelpunktgleich, "Doppelpunktgleich"},
-        {TokenKind::KFuer, "Für"_cp},
+        {TokenKind::KFuer, Cp<"Für">()},
         {TokenKind::KSternWiederhole, "*Wiederhole"},
         {TokenKind::KTue, "tue"},
-        {TokenKind::KSternFuer, "*Für"_cp},
+        {TokenKind::KSternFuer, Cp<"*Für">()},
         {TokenKind::KFalsch, "falsch"},
         {TokenKind::OIdentifier, "OIdentifier"},
         {TokenKind::OSpace, "OSpace"},
