@@ -38,7 +38,7 @@ std::vector<std::string> Block(int n) {
     };
 }
 
-// About 8 MB of program, indented the way the editor leaves it.
+// About 6 MB of program (200000 lines), indented the way the editor leaves it.
 const std::vector<std::string>& Program() {
     static const std::vector<std::string> lines = [] {
         std::vector<std::string> all;
@@ -75,6 +75,27 @@ void BM_NextToken(benchmark::State& state) {
         static_cast<double>(scanner.Source().size()) * static_cast<double>(state.iterations()) / tokens;
 }
 BENCHMARK(BM_NextToken)->Unit(benchmark::kMillisecond);
+
+// As the interpreter reads: the text of every name and string is asked for.
+void BM_NextTokenWithTexts(benchmark::State& state) {
+    TScanner scanner;
+    scanner.LoadLines(Program());
+    std::int64_t tokens = 0;
+    std::size_t textBytes = 0;
+    for (auto _ : state) {
+        scanner.SetPosition(1);
+        TokenKind kind;
+        while ((kind = scanner.NextToken()) != TokenKind::OEOF) {
+            ++tokens;
+            if (kind == TokenKind::OIdentifier || kind == TokenKind::OStringConst)
+                textBytes += scanner.TokenText().size();
+        }
+    }
+    benchmark::DoNotOptimize(textBytes);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(scanner.Source().size()));
+    state.SetItemsProcessed(tokens);
+}
+BENCHMARK(BM_NextTokenWithTexts)->Unit(benchmark::kMillisecond);
 
 void BM_FormatProgramLine(benchmark::State& state) {
     std::vector<std::string> lines = Program();

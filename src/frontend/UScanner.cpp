@@ -97,7 +97,7 @@ TPairRule PairRule(TAction action) {
     }
 }
 
-// Appends text[from, to) without the characters drop1 and drop2.
+// out := text[from, to) without the characters drop1 and drop2.
 void AssignWithout(std::string& out, const std::string& text, std::int32_t from, std::int32_t to, char drop1,
                    char drop2) {
     out.clear();

@@ -28,7 +28,8 @@ public:
     TScanner() = default;
 
     // Builds Source from the editor's lines: for every line a separator (CR), its text and one blank,
-    // then one final CR. Takes LinesLock while it reads. Breakpoint marks are not written here.
+    // then one final CR. Takes LinesLock while it reads. Breakpoint marks are not written here. The
+    // scanner keeps a pointer to the editor for MarkBreakpoints, so the editor outlives it.
     void LoadProgram(const TTextModel& editor);
     // The same from a plain list of lines (a copy, a file read by the command line, a test).
     void LoadLines(const std::vector<std::string>& lines);
@@ -46,7 +47,8 @@ public:
     }
     // Moves Pos to the first character of the next token (or breakpoint mark).
     void SkipBlanks();
-    // 0-based editor line and column of Pos; the separator in front of a line is its column 0.
+    // 0-based editor line and column of Pos; the separator in front of a line is its column 0. A
+    // program without lines gives (0, 0).
     std::pair<int, int> GetLineCol() const;
     void UpdateLineCol() { std::tie(lineNo_, columnNo_) = GetLineCol(); }
     // Rewrites every line separator from the editor's breakpoint flags (under LinesLock), so that a
