@@ -1,0 +1,84 @@
+#include "frontend/UConstants.h"
+
+#include <bit>
+
+namespace qor {
+
+namespace {
+
+constexpr std::size_t MaxKeywordLength = 11; // "*WIEDERHOLE"
+constexpr std::size_t MinKeywordLength = 3;
+constexpr int SlotCount = 128;
+
+// A spelling of up to 16 characters as two words, compared in one go.
+using TKey = std::array<std::uint64_t, 2>;
+
+constexpr TKey KeyOf(const std::array<char, 16>& chars) {
+    return std::bit_cast<TKey>(chars);
+}
+
+constexpr int Slot(std::size_t length, unsigned char first, unsigned char last, int a, int b) {
+    return static_cast<int>((length * a + first * b + last) % SlotCount);
+}
+
+// A perfect hash over the 27 spellings from their length and their first and last character, so a
+// name costs one table lookup and at most one comparison.
+struct TKeywordTable {
+    int A = 0;
+    int B = 0;
+    std::array<std::int8_t, SlotCount> Index{};
+    std::array<TKey, KeywordCount> Keys{};
+};
+
+consteval bool TryFill(TKeywordTable& table) {
+    table.Index.fill(-1);
+    for (int i = 0; i < KeywordCount; ++i) {
+        const std::string_view keyword = Keywords[i];
+        const int slot = Slot(keyword.size(), static_cast<unsigned char>(keyword.front()),
+                              static_cast<unsigned char>(keyword.back()), table.A, table.B);
+        if (table.Index[slot] >= 0) return false;
+        table.Index[slot] = static_cast<std::int8_t>(i);
+    }
+    return true;
+}
+
+consteval TKeywordTable MakeKeywordTable() {
+    TKeywordTable table{};
+    for (int i = 0; i < KeywordCount; ++i) {
+        std::array<char, 16> chars{};
+        for (std::size_t k = 0; k < Keywords[i].size(); ++k)
+            chars[k] = Keywords[i][k];
+        table.Keys[i] = KeyOf(chars);
+    }
+    for (table.A = 1; table.A < SlotCount; ++table.A)
+        for (table.B = 1; table.B < SlotCount; ++table.B)
+            if (TryFill(table)) return table;
+    throw "no perfect hash for the keywords";
+}
+
+constexpr TKeywordTable KeywordTable = MakeKeywordTable();
+
+} // namespace
+
+std::string UpperCaseGerman(std::string_view text) {
+    std::string result(text);
+    for (char& c : result)
+        c = UpperCaseGerman(c);
+    return result;
+}
+
+TokenKind KeywordKind(std::string_view name) {
+    const std::size_t length = name.size();
+    if (length < MinKeywordLength || length > MaxKeywordLength) return TokenKind::OIdentifier;
+    const auto first = static_cast<unsigned char>(UpperCaseGerman(name.front()));
+    const auto last = static_cast<unsigned char>(UpperCaseGerman(name.back()));
+    const int index = KeywordTable.Index[Slot(length, first, last, KeywordTable.A, KeywordTable.B)];
+    if (index < 0 || Keywords[index].size() != length) return TokenKind::OIdentifier;
+    std::array<char, 16> upper{};
+    for (std::size_t i = 0; i < length; ++i)
+        upper[i] = UpperCaseGerman(name[i]);
+    if (KeyOf(upper) != KeywordTable.Keys[index]) return TokenKind::OIdentifier;
+    return static_cast<TokenKind>(FirstKeywordKind + index);
+}
+
+} // namespace qor

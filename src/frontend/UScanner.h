@@ -1,0 +1,155 @@
+#pragma once
+// The scanner turns the program text into tokens on demand: there is no token list, the interpreter
+// and the syntax check pull one token at a time and jump by saving and restoring positions. A
+// position is a 1-based character position in Source and the only way the rest of the program names
+// a place in it.
+//
+// Also here: FormatProgramLine, the per-line highlighter and indenter of the editor.
+
+#include "frontend/UConstants.h"
+#include "frontend/UTextModel.h"
+
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace qor {
+
+inline constexpr char BreakpointMark = 1;
+inline constexpr char LineSeparator = '\r';
+
+// Where the scanner finds TokenText of the last token.
+enum class TScannerTextOrigin : std::uint8_t { Empty, Raw, Slice, StringContents };
+
+class TScanner {
+public:
+    TScanner() = default;
+
+    // Builds Source from the editor's lines: for every line a separator (CR), its text and one blank,
+    // then one final CR. Takes LinesLock while it reads. Breakpoint marks are not written here. The
+    // scanner keeps a pointer to the editor for MarkBreakpoints, so the editor outlives it.
+    void LoadProgram(const TTextModel& editor);
+    // The same from a plain list of lines (a copy, a file read by the command line, a test).
+    void LoadLines(const std::vector<std::string>& lines);
+
+    // One character at Pos (NUL at the end, where AtEnd becomes true); Pos moves on.
+    char ReadChar();
+    void UnreadChar();
+    TokenKind NextToken();
+    // Gives the last token back; only the most recent one, a second call does nothing.
+    void PutBack();
+    std::int32_t GetPosition() const { return pos_; }
+    void SetPosition(std::int32_t position) {
+        pos_ = position;
+        current_ = ' ';
+    }
+    // Moves Pos to the first character of the next token (or breakpoint mark).
+    void SkipBlanks();
+    // 0-based editor line and column of Pos; the separator in front of a line is its column 0. A
+    // program without lines gives (0, 0).
+    std::pair<int, int> GetLineCol() const;
+    void UpdateLineCol() { std::tie(lineNo_, columnNo_) = GetLineCol(); }
+    // Rewrites every line separator from the editor's breakpoint flags (under LinesLock), so that a
+    // breakpoint set during a run takes effect when the scanner next passes that line.
+    void MarkBreakpoints();
+
+    const std::string& Source() const { return source_; }
+    const std::vector<std::int32_t>& LineStarts() const { return lineStarts_; }
+    // The 1-based position of the next character to read.
+    std::int32_t Pos() const { return pos_; }
+    // Pos as it was when the last NextToken began.
+    std::int32_t TokenStart() const { return tokenStart_; }
+    bool CanPutBack() const { return canPutBack_; }
+    bool AtEnd() const { return atEnd_; }
+    // The character read last (a blank after SetPosition).
+    char CurrentChar() const { return current_; }
+    // A name as written, a string literal's contents, a symbol's RawText; empty for numbers.
+    const std::string& TokenText() const {
+        if (!tokenTextReady_) MakeTokenText();
+        return tokenText_;
+    }
+    // Every character read for the last token except CR and NUL, a given-back look-ahead included.
+    const std::string& RawText() const {
+        if (!rawTextReady_) MakeRawText();
+        return rawText_;
+    }
+    std::int32_t IntValue() const { return intValue_; }
+    double RealValue() const { return realValue_; }
+    int LineNo() const { return lineNo_; }
+    int ColumnNo() const { return columnNo_; }
+    // The editor the program came from; nullptr after LoadLines.
+    const TTextModel* Editor() const { return editor_; }
+
+private:
+    template <typename TextOf> void Build(std::size_t count, TextOf textOf);
+
+    // Character at a 0-based index as ReadChar delivers it: NUL from the final separator on (and for
+    // a position before the text).
+    char At(std::int32_t index) const {
+        return static_cast<std::uint32_t>(index) < static_cast<std::uint32_t>(limit_) ? source_[index] : '\0';
+    }
+    // Reading the character at index moved Pos past it; AtEnd when that was the end of the text.
+    void Consume(std::int32_t index) {
+        pos_ = index + 2;
+        if (index >= limit_) atEnd_ = true;
+    }
+    // Most tokens are never asked for their texts: NextToken only notes where they are in Source,
+    // and the texts are copied out on the first request.
+    void MakeTokenText() const;
+    void MakeRawText() const;
+
+    // The readers of NextToken. Each starts with Pos just after the token's first character (at
+    // 0-based index first) and returns the kind; rawEnd is set to one past the last index read.
+    TokenKind ScanOne(std::int32_t& first, std::int32_t& rawEnd);
+    TokenKind ScanName(std::int32_t first, std::int32_t& rawEnd);
+    TokenKind ScanStar(std::int32_t first, std::int32_t& rawEnd);
+    TokenKind ScanNumber(std::int32_t first, std::int32_t& rawEnd);
+    TokenKind ScanString(std::int32_t first, std::int32_t& rawEnd);
+    TokenKind ScanSlash(std::int32_t first, std::int32_t& rawEnd);
+    TokenKind ScanBraceComment(std::int32_t first);
+    TokenKind ScanPair(char symbol, std::int32_t first, std::int32_t& rawEnd);
+    void LookAheadAndGiveBack(std::int32_t index, std::int32_t& rawEnd);
+    TokenKind IntegerLiteral(std::int64_t value);
+    void SkipLineCommentChars();
+    bool ConvertReal(std::int32_t first, std::int32_t end);
+
+    std::string source_{LineSeparator};
+    std::vector<std::int32_t> lineStarts_;
+    std::int32_t limit_ = 0; // source_.size() - 1: indices below it are delivered, the final CR never
+    std::int32_t pos_ = 1;
+    std::int32_t tokenStart_ = 0;
+    bool canPutBack_ = false;
+    bool atEnd_ = false;
+    char current_ = ' ';
+    // The texts of the last token, made on demand (a scanner belongs to one thread).
+    mutable std::string tokenText_;
+    mutable std::string rawText_;
+    mutable bool tokenTextReady_ = true;
+    mutable bool rawTextReady_ = true;
+    TScannerTextOrigin textOrigin_ = TScannerTextOrigin::Empty;
+    std::int32_t textFrom_ = 0; // TokenText's span of Source for Slice and StringContents
+    std::int32_t textTo_ = 0;
+    std::int32_t rawFrom_ = 0; // RawText's span of Source
+    std::int32_t rawTo_ = 0;
+    std::int32_t intValue_ = 0;
+    double realValue_ = 0.0;
+    int lineNo_ = 0;
+    int columnNo_ = 0;
+    const TTextModel* editor_ = nullptr;
+};
+
+// Highlights one line and indents it: fills Styles (0 keyword, 1 string, 2 plain, 3 comment,
+// 4 number; one more code 2 at the end), InComment, Indent and NextIndent of info, replaces the
+// leading blanks by Indent blanks, and returns the number of characters inserted (negative when
+// removed). previousInComment and previousNextIndent come from the line above (false and 0 for the
+// first line).
+int FormatProgramLine(std::string& line, bool previousInComment, TZeilenInformation& info,
+                      std::int32_t previousNextIndent);
+
+inline constexpr std::int32_t IndentStep = 3;
+
+enum TStyle : char { StyleKeyword = 0, StyleString = 1, StylePlain = 2, StyleComment = 3, StyleNumber = 4 };
+
+} // namespace qor

@@ -1,0 +1,373 @@
+#include "base/UDecimalSeparator.h"
+#include "frontend/UScanner.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace qor;
+using K = TokenKind;
+
+namespace {
+
+// Every kind up to (not including) the end of the text.
+std::vector<TokenKind> Kinds(const std::vector<std::string>& lines) {
+    TScanner scanner;
+    scanner.LoadLines(lines);
+    std::vector<TokenKind> kinds;
+    for (TokenKind kind = scanner.NextToken(); kind != K::OEOF && kinds.size() < 100;
+         kind = scanner.NextToken())
+        kinds.push_back(kind);
+    return kinds;
+}
+
+struct TKindsCase {
+    std::vector<std::string> Lines;
+    std::vector<TokenKind> Expected;
+};
+
+TEST(Scanner, TokenKinds) {
+    const std::vector<TKindsCase> cases = {
+        {{"x:=3.5e2"}, {K::OIdentifier, K::Doppelpunktgleich, K::ORealConst}},
+        {{"1..5"}, {K::OIntegerconst, K::PunktPunkt, K::OIntegerconst}},
+        {{"3. "}, {K::ORealConst}},
+        {{"3.x"}, {K::ORealConst, K::OIdentifier}},
+        {{"* wenn"}, {K::OMal, K::KWenn}},
+        {{"a*b"}, {K::OIdentifier, K::OMal, K::OIdentifier}},
+        {{Cp<"*wiederhole *WENN *Solange *für">()},
+         {K::KSternWiederhole, K::KSternWenn, K::KSternSolange, K::KSternFuer}},
+        {{"*wiederholen"}, {K::OMal, K::OIdentifier}},
+        {{"* wiederhole"}, {K::OMal, K::KWiederhole}},
+        {{"^@()[];,.+-"},
+         {K::Zeiger, K::Adresse, K::KlammerAuf, K::KlammerZu, K::EckigeKlammerAuf, K::EckigeKlammerZu,
+          K::Strichpunkt, K::Komma, K::Punkt, K::OPlus, K::OMinus}},
+        {{"= == < <= <> > >= : := / .. ."},
+         {K::OGleich, K::OGleichGleich, K::OKleiner, K::OKleinergleich, K::OUngleich, K::OGroesser,
+          K::OGroessergleich, K::ODoppelpunkt, K::Doppelpunktgleich, K::OGeteilt, K::PunktPunkt, K::Punkt}},
+        {{"a ? } b \x02 ! ~ \\"}, {K::OIdentifier, K::OIdentifier}},
+        {{"a // b c", "d"}, {K::OIdentifier, K::OIdentifier}},
+        {{"a { b } c"}, {K::OIdentifier, K::OIdentifier}},
+        {{"a {", "wenn", "} c"}, {K::OIdentifier, K::OIdentifier}},
+        {{"a { b"}, {K::OIdentifier}},
+        {{"a/b"}, {K::OIdentifier, K::OGeteilt, K::OIdentifier}},
+        {{"x<>y"}, {K::OIdentifier, K::OUngleich, K::OIdentifier}},
+        {{Cp<"WiederHole wiederholen Falsch wahr fÜr fuer über">()},
+         {K::KWiederhole, K::OIdentifier, K::KFalsch, K::KWahr, K::KFuer, K::OIdentifier, K::OIdentifier}},
+        {{"r.drehe(10);"},
+         {K::OIdentifier, K::Punkt, K::OIdentifier, K::KlammerAuf, K::OIntegerconst, K::KlammerZu,
+          K::Strichpunkt}},
+        {{"'a{b}c' 'x'"}, {K::OStringConst, K::OStringConst}},
+        {{"12345678901"}, {K::OZahlenfehler}},
+        {{"1e "}, {K::OZahlenfehler}},
+        {{"1e+;"}, {K::OZahlenfehler, K::Strichpunkt}},
+        {{"1e999"}, {K::OZahlenfehler}},
+        {{"2147483648"}, {K::OZahlenfehler}},
+        {{"99999999999.5"}, {K::ORealConst}},
+        {{""}, {}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const auto& line : c.Lines)
+            shown += line + "|";
+        EXPECT_EQ(Kinds(c.Lines), c.Expected) << shown;
+    }
+}
+
+struct TNumberCase {
+    std::string Text;
+    TokenKind Kind;
+    double Value;
+    std::string Raw;
+};
+
+TEST(Scanner, NumberLiteralsValuesAndRawText) {
+    const std::vector<TNumberCase> cases = {
+        {"2147483647", K::OIntegerconst, 2147483647.0, "2147483647 "},
+        {"007;", K::OIntegerconst, 7, "007;"},
+        {"12345678901", K::OZahlenfehler, 0, "12345678901 "},
+        {"3.5e2", K::ORealConst, 350.0, "3.5e2 "},
+        {"2E-3)", K::ORealConst, 0.002, "2E-3)"},
+        {"2e+3", K::ORealConst, 2000.0, "2e+3 "},
+        {"3. ", K::ORealConst, 3.0, "3. "},
+        {"3.x", K::ORealConst, 3.0, "3.x"},
+        {"0.25", K::ORealConst, 0.25, "0.25 "},
+        {"1e-999", K::ORealConst, 0.0, "1e-999 "},
+        {"1e999", K::OZahlenfehler, 0, "1e999 "},
+        {"1e ", K::OZahlenfehler, 0, "1e "},
+        {"1..5", K::OIntegerconst, 1, "1.."},
+    };
+    for (const auto& c : cases) {
+        TScanner scanner;
+        scanner.LoadLines({c.Text});
+        ASSERT_EQ(scanner.NextToken(), c.Kind) << c.Text;
+        if (c.Kind == K::OIntegerconst) {
+            EXPECT_EQ(scanner.IntValue(), static_cast<std::int32_t>(c.Value)) << c.Text;
+        }
+        if (c.Kind == K::ORealConst) {
+            EXPECT_DOUBLE_EQ(scanner.RealValue(), c.Value) << c.Text;
+        }
+        EXPECT_EQ(scanner.RawText(), c.Raw) << c.Text;
+        EXPECT_EQ(scanner.TokenText(), "") << c.Text;
+    }
+}
+
+TEST(Scanner, IntegerDotDotLeavesTheDotsForTheNextToken) {
+    TScanner scanner;
+    scanner.LoadLines({"1..5"});
+    EXPECT_EQ(scanner.NextToken(), K::OIntegerconst);
+    EXPECT_EQ(scanner.GetPosition(), 3); // on the first "."
+    EXPECT_EQ(scanner.NextToken(), K::PunktPunkt);
+    EXPECT_EQ(scanner.NextToken(), K::OIntegerconst);
+    EXPECT_EQ(scanner.IntValue(), 5);
+}
+
+TEST(Scanner, RealLiteralSwitchesTheDecimalSeparator) {
+    SetDecimalSeparator(',');
+    TScanner scanner;
+    scanner.LoadLines({"1 x"});
+    scanner.NextToken();
+    EXPECT_EQ(DecimalSeparator(), ','); // integers leave it alone
+    scanner.LoadLines({"1.5"});
+    scanner.NextToken();
+    EXPECT_EQ(DecimalSeparator(), '.');
+}
+
+struct TTextCase {
+    std::vector<std::string> Lines;
+    int Skip; // tokens to read before the one checked
+    TokenKind Kind;
+    std::string Text;
+    std::string Raw;
+};
+
+TEST(Scanner, TokenTextAndRawText) {
+    const std::vector<TTextCase> cases = {
+        {{"Abc;"}, 0, K::OIdentifier, "Abc", "Abc;"},
+        {{"WENN x"}, 0, K::KWenn, "WENN", "WENN "},
+        {{"*Wenn;"}, 0, K::KSternWenn, "*Wenn", "*Wenn;"},
+        {{"x:=1"}, 1, K::Doppelpunktgleich, ":=", ":="},
+        {{"a.x"}, 1, K::Punkt, ".x", ".x"},
+        {{"(a"}, 0, K::KlammerAuf, "(", "("},
+        {{"a /b"}, 1, K::OGeteilt, "/b", "/b"},
+        {{"* b"}, 0, K::OMal, "* ", "* "},
+        {{"'a{b}c'"}, 0, K::OStringConst, "a{b}c", "'a{b}c'"},
+        {{"'a\tb'"}, 0, K::OStringConst, "ab", "'a\tb'"},
+        {{"s := 'ab", "cd'"}, 2, K::OStringConst, "ab cd", "'ab cd'"},
+        {{"'abc", "d"}, 0, K::OStringConst, "abc d ", "'abc d "},
+        {{"'it''s'"}, 1, K::OStringConst, "s", "'s'"},
+    };
+    for (const auto& c : cases) {
+        TScanner scanner;
+        scanner.LoadLines(c.Lines);
+        for (int i = 0; i < c.Skip; ++i)
+            scanner.NextToken();
+        EXPECT_EQ(scanner.NextToken(), c.Kind) << c.Lines[0];
+        EXPECT_EQ(scanner.TokenText(), c.Text) << c.Lines[0];
+        EXPECT_EQ(scanner.RawText(), c.Raw) << c.Lines[0];
+    }
+}
+
+TEST(Scanner, SourceAndLineStarts) {
+    TScanner scanner;
+    scanner.LoadLines({"a", "", "bc"});
+    EXPECT_EQ(scanner.Source(), "\ra \r \rbc \r");
+    EXPECT_EQ(scanner.LineStarts(), (std::vector<std::int32_t>{1, 4, 6}));
+    EXPECT_EQ(scanner.GetPosition(), 1);
+    EXPECT_FALSE(scanner.AtEnd());
+    EXPECT_EQ(scanner.Editor(), nullptr);
+}
+
+TEST(Scanner, EmptyProgramIsOnlyTheEnd) {
+    TScanner scanner;
+    scanner.LoadLines({});
+    EXPECT_EQ(scanner.Source(), "\r");
+    EXPECT_TRUE(scanner.LineStarts().empty());
+    EXPECT_EQ(scanner.NextToken(), K::OEOF);
+    EXPECT_TRUE(scanner.AtEnd());
+    EXPECT_EQ(scanner.NextToken(), K::OEOF);
+    EXPECT_EQ(scanner.CurrentChar(), '\0');
+}
+
+TEST(Scanner, PositionsOfTokens) {
+    TScanner scanner;
+    scanner.LoadLines({"ab cd"}); // \r a b ' ' c d ' ' \r
+    EXPECT_EQ(scanner.NextToken(), K::OIdentifier);
+    EXPECT_EQ(scanner.TokenStart(), 1);
+    EXPECT_EQ(scanner.GetPosition(), 4); // the blank that ended the name was given back
+    EXPECT_EQ(scanner.CurrentChar(), ' ');
+    EXPECT_EQ(scanner.NextToken(), K::OIdentifier);
+    EXPECT_EQ(scanner.TokenStart(), 4);
+    EXPECT_EQ(scanner.GetPosition(), 7);
+    EXPECT_FALSE(scanner.AtEnd());
+    EXPECT_EQ(scanner.NextToken(), K::OEOF);
+    EXPECT_TRUE(scanner.AtEnd());
+    EXPECT_EQ(scanner.NextToken(), K::OEOF); // reading past the end stays at the end
+}
+
+TEST(Scanner, PutBackGoesBackOnlyOnce) {
+    TScanner scanner;
+    scanner.LoadLines({"ab cd ef"});
+    scanner.NextToken();
+    scanner.NextToken();
+    EXPECT_TRUE(scanner.CanPutBack());
+    scanner.PutBack();
+    EXPECT_EQ(scanner.GetPosition(), 4);
+    EXPECT_FALSE(scanner.CanPutBack());
+    scanner.PutBack();
+    EXPECT_EQ(scanner.GetPosition(), 4);
+    EXPECT_EQ(scanner.NextToken(), K::OIdentifier);
+    EXPECT_EQ(scanner.TokenText(), "cd");
+}
+
+TEST(Scanner, PutBackOfTheEndClearsAtEndBeforeTheLastLine) {
+    TScanner scanner;
+    scanner.LoadLines({"a", "b"}); // \r a ' ' \r b ' ' \r
+    scanner.SetPosition(2);
+    scanner.NextToken();
+    scanner.NextToken();
+    EXPECT_EQ(scanner.NextToken(), K::OEOF);
+    EXPECT_TRUE(scanner.AtEnd());
+    scanner.SetPosition(2);
+    EXPECT_TRUE(scanner.AtEnd()); // a jump does not touch it
+    scanner.NextToken();          // the name gives back its blank and so leaves the end
+    EXPECT_FALSE(scanner.AtEnd());
+}
+
+TEST(Scanner, SetPositionJumpsAndResetsCurrentChar) {
+    TScanner scanner;
+    scanner.LoadLines({"wiederhole 3 mal", "x"});
+    scanner.NextToken();
+    const std::int32_t saved = scanner.GetPosition();
+    scanner.NextToken();
+    scanner.NextToken();
+    EXPECT_EQ(scanner.NextToken(), K::OIdentifier);
+    scanner.SetPosition(saved);
+    EXPECT_EQ(scanner.CurrentChar(), ' ');
+    EXPECT_EQ(scanner.NextToken(), K::OIntegerconst);
+    EXPECT_EQ(scanner.IntValue(), 3);
+}
+
+TEST(Scanner, GetLineColMapsPositionsToLinesAndColumns) {
+    TScanner scanner;
+    scanner.LoadLines({"a", "b", "cd"}); // line starts 1, 4, 7
+    const std::vector<std::pair<std::int32_t, std::pair<int, int>>> cases = {
+        {8, {2, 1}}, {7, {2, 0}}, {9, {2, 2}}, {1, {0, 0}},
+        {2, {0, 1}}, {3, {0, 2}}, {4, {1, 0}}, {30, {2, 23}},
+    };
+    for (const auto& [pos, lineCol] : cases) {
+        scanner.SetPosition(pos);
+        EXPECT_EQ(scanner.GetLineCol(), lineCol) << pos;
+    }
+    scanner.SetPosition(8);
+    scanner.UpdateLineCol();
+    EXPECT_EQ(scanner.LineNo(), 2);
+    EXPECT_EQ(scanner.ColumnNo(), 1);
+}
+
+TEST(Scanner, SkipBlanksStopsAtTheNextToken) {
+    struct TCase {
+        std::vector<std::string> Lines;
+        std::int32_t Pos;
+        bool AtEnd;
+    };
+    const std::vector<TCase> cases = {
+        {{"   // c", "  {x} y"}, 17, false}, // on the y
+        {{"\tx"}, 2, false},                 // TAB stops it
+        {{" ? x"}, 3, false},                // so does "?"
+        {{" / x"}, 3, false},                // a lone "/" too
+        {{"  ", " { open"}, 15, true},       // the end of the text
+    };
+    for (const auto& c : cases) {
+        TScanner scanner;
+        scanner.LoadLines(c.Lines);
+        scanner.SkipBlanks();
+        EXPECT_EQ(scanner.GetPosition(), c.Pos) << c.Lines[0];
+        EXPECT_EQ(scanner.AtEnd(), c.AtEnd) << c.Lines[0];
+    }
+}
+
+TEST(Scanner, ReadCharAndUnreadChar) {
+    TScanner scanner;
+    scanner.LoadLines({"a"}); // \r a ' ' \r
+    EXPECT_EQ(scanner.ReadChar(), '\r');
+    EXPECT_EQ(scanner.ReadChar(), 'a');
+    EXPECT_EQ(scanner.ReadChar(), ' ');
+    EXPECT_FALSE(scanner.AtEnd());
+    EXPECT_EQ(scanner.ReadChar(), '\0'); // the final separator is never delivered
+    EXPECT_TRUE(scanner.AtEnd());
+    EXPECT_EQ(scanner.GetPosition(), 5);
+    scanner.UnreadChar();
+    scanner.UnreadChar();
+    EXPECT_EQ(scanner.GetPosition(), 3);
+    EXPECT_TRUE(scanner.AtEnd()); // still on the last blank of the text
+    scanner.UnreadChar();
+    EXPECT_FALSE(scanner.AtEnd());
+    EXPECT_EQ(scanner.ReadChar(), 'a');
+}
+
+class ScannerBreakpoints : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* line : {"x // c", "b", "c"})
+            model.Add(line);
+    }
+    TTextModel model;
+    TScanner scanner;
+};
+
+TEST_F(ScannerBreakpoints, MarksAreWrittenOnlyByMarkBreakpoints) {
+    model.LineInfo(0).Breakpoint = true;
+    scanner.LoadProgram(model);
+    EXPECT_EQ(scanner.Editor(), &model);
+    EXPECT_EQ(scanner.Source()[0], '\r');
+    EXPECT_EQ(scanner.NextToken(), K::OIdentifier);
+    scanner.MarkBreakpoints();
+    EXPECT_EQ(scanner.Source()[0], BreakpointMark);
+    scanner.SetPosition(1);
+    EXPECT_EQ(scanner.NextToken(), K::OStop);
+    EXPECT_EQ(scanner.NextToken(), K::OIdentifier);
+}
+
+TEST_F(ScannerBreakpoints, LineCommentEndsInFrontOfAMark) {
+    model.LineInfo(1).Breakpoint = true;
+    model.LineInfo(2); // a record without a breakpoint
+    scanner.LoadProgram(model);
+    scanner.MarkBreakpoints();
+    const std::vector<TokenKind> expected = {K::OIdentifier, K::OStop, K::OIdentifier, K::OIdentifier,
+                                             K::OEOF};
+    for (TokenKind kind : expected)
+        EXPECT_EQ(scanner.NextToken(), kind);
+}
+
+TEST_F(ScannerBreakpoints, ClearedBreakpointIsASeparatorAgain) {
+    model.LineInfo(1).Breakpoint = true;
+    scanner.LoadProgram(model);
+    scanner.MarkBreakpoints();
+    model.LineInfo(1).Breakpoint = false;
+    scanner.MarkBreakpoints();
+    EXPECT_EQ(scanner.Source()[scanner.LineStarts()[1] - 1], '\r');
+    scanner.NextToken();
+    EXPECT_EQ(scanner.NextToken(), K::OIdentifier);
+}
+
+TEST_F(ScannerBreakpoints, SkipBlanksStopsAtAMark) {
+    model.SetText(0, "  ");
+    model.LineInfo(1).Breakpoint = true;
+    scanner.LoadProgram(model);
+    scanner.MarkBreakpoints();
+    scanner.SkipBlanks();
+    EXPECT_EQ(scanner.GetPosition(), scanner.LineStarts()[1]);
+    EXPECT_EQ(scanner.NextToken(), K::OStop);
+}
+
+TEST_F(ScannerBreakpoints, StringOverLinesSpansTheSeparators) {
+    model.SetText(0, "'a");
+    model.SetText(1, "b'");
+    scanner.LoadProgram(model);
+    EXPECT_EQ(scanner.NextToken(), K::OStringConst);
+    EXPECT_EQ(scanner.TokenText(), "a b");
+    EXPECT_EQ(scanner.NextToken(), K::OIdentifier);
+    EXPECT_EQ(scanner.GetLineCol().first, 2);
+}
+
+} // namespace
