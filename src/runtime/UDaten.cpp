@@ -53,8 +53,11 @@ TDecimal ToDecimal(double value) {
     std::from_chars(p + 1 + (p[1] == '+'), end, d.exponent);
     while (d.count > 1 && d.digits[d.count - 1] == '0')
         --d.count;
-    if (d.count == 1 && d.digits[0] == '0')
-        d = TDecimal{.negative = false, .digits = d.digits, .count = 1, .exponent = 0};
+    // Zero, also negative zero, shows as a plain 0.
+    if (d.count == 1 && d.digits[0] == '0') {
+        d.negative = false;
+        d.exponent = 0;
+    }
     return d;
 }
 
