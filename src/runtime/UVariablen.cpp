@@ -153,24 +153,24 @@ void FnZufall(TVarSpace&, TStack& stack) {
     stack.PushInteger(Zufall(von, bis));
 }
 
-struct TParameterSpec {
+struct TBuiltinParameter {
     std::string_view name;
     ValueKind kind;
 };
 
-struct TFunctionSpec {
+struct TBuiltinFunction {
     std::string_view name;
     TFunction function;
     ValueKind result;
-    std::array<TParameterSpec, 2> parameters;
+    std::array<TBuiltinParameter, 2> parameters;
     int parameterCount;
 };
 
-constexpr TParameterSpec kWinkel{"Winkel in Grad", ValueKind::Real};
-constexpr TParameterSpec kWert{"Wert", ValueKind::Real};
-constexpr TParameterSpec kZuRunden{"Zu rundende Zahl", ValueKind::Real};
+constexpr TBuiltinParameter kWinkel{"Winkel in Grad", ValueKind::Real};
+constexpr TBuiltinParameter kWert{"Wert", ValueKind::Real};
+constexpr TBuiltinParameter kZuRunden{"Zu rundende Zahl", ValueKind::Real};
 
-constexpr std::array<TFunctionSpec, 9> kFunctions = {{
+constexpr std::array<TBuiltinFunction, 9> kFunctions = {{
     {"sin", &FnSin, ValueKind::Real, {kWinkel}, 1},
     {"cos", &FnCos, ValueKind::Real, {kWinkel}, 1},
     {"tan", &FnTan, ValueKind::Real, {kWinkel}, 1},
