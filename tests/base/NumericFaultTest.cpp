@@ -1,21 +1,15 @@
 #include "base/UCp1252.h"
 #include "base/UNumericFault.h"
 
-#include <functional>
+#include "../support/FaultOf.h"
+
 #include <gtest/gtest.h>
+
 #include <limits>
 
 using namespace qor;
 
-static TFaultKind FaultOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const TNumericFault& fault) {
-        return fault.Kind;
-    }
-    ADD_FAILURE() << "no fault";
-    return TFaultKind::RangeError;
-}
+using test::FaultOf;
 
 TEST(NumericFault, IntegerArithmetic) {
     EXPECT_EQ(CheckedAdd(2147483646, 1), 2147483647);

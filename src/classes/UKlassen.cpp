@@ -1,0 +1,72 @@
+#include "classes/UKlassen.h"
+
+#include "base/UCp1252.h"
+#include "classes/UFarbe.h"
+#include "runtime/UNameFolding.h"
+
+#include <array>
+
+namespace qor {
+
+namespace {
+
+// A class is registered by giving its entry its maker; the order is fixed, visible in the help
+// tree, and must not change.
+constexpr std::array<TClassInfo, 13> kClasses = {{
+    {"RECHTECK", kIdRechteck, true, nullptr},
+    {"QUADRAT", kIdQuadrat, true, nullptr},
+    {"FENSTER", kIdFenster, false, nullptr},
+    {"ELLIPSE", kIdEllipse, true, nullptr},
+    {"KREIS", kIdKreis, true, nullptr},
+    {"DREIECK", kIdDreieck, true, nullptr},
+    {"LINIE", kIdLinie, true, nullptr},
+    {"TEXTFELD", kIdTextfeld, true, nullptr},
+    {"TURTLE", kIdTurtle, true, nullptr},
+    {"GRUPPE", kIdGruppe, true, nullptr},
+    {"FARBE", kIdFarbe, false, &MakeObject<TFarbe>},
+    {"FIGUR", kIdFigur, false, nullptr},
+    {"GEFÜLLTEFIGUR"_cp, kIdGefuellteFigur, false, nullptr},
+}};
+
+} // namespace
+
+std::span<const TClassInfo> ClassTable() {
+    return kClasses;
+}
+
+TKlassenFabrik::TKlassenFabrik() {
+    prototypes_.reserve(kClasses.size());
+    for (const auto& info : kClasses)
+        if (info.Make) prototypes_.push_back(info.Make(info.Name, nullptr));
+}
+
+TKlassenFabrik::~TKlassenFabrik() = default;
+
+TObjekt* TKlassenFabrik::FindPrototype(std::string_view className) const {
+    for (const auto& prototype : prototypes_)
+        if (SameNameFolded(prototype->TypeName(), className)) return prototype.get();
+    return nullptr;
+}
+
+TObjekt* TKlassenFabrik::FindPrototypeById(std::int32_t classId) const {
+    for (const auto& prototype : prototypes_)
+        if (prototype->ClassId() == classId) return prototype.get();
+    return nullptr;
+}
+
+std::unique_ptr<TObjekt> TKlassenFabrik::CreateObject(std::string_view className, std::string_view objectName,
+                                                      TObjekt* owner) const {
+    const TObjekt* prototype = FindPrototype(className);
+    return prototype ? prototype->Clone(objectName, owner) : nullptr;
+}
+
+std::int32_t TKlassenFabrik::ClassIdOf(std::string_view className) const {
+    const TObjekt* prototype = FindPrototype(className);
+    return prototype ? prototype->ClassId() : 0;
+}
+
+std::unique_ptr<TVarSpace> CreateVarSpace() {
+    return std::make_unique<TVarSpace>(&MakeColourConstant);
+}
+
+} // namespace qor

@@ -1,0 +1,297 @@
+#include "runtime/UVariablen.h"
+
+#include "base/UCp1252.h"
+#include "base/UNumericFault.h"
+#include "base/URounding.h"
+#include "runtime/UNameFolding.h"
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+
+namespace qor {
+
+// ---------------------------------------------------------------------------------------------
+// Variables
+
+TVariable::TVariable(std::string_view name, std::unique_ptr<TVariant> value, bool predefined, bool notOwner)
+    : name_(FoldName(name)), value_(value.get()), ownedValue_(std::move(value)), predefined_(predefined),
+      notOwner_(notOwner) {
+    if (notOwner_) return;
+    if (value_->Kind() == ValueKind::Objekt) ownedObject_.reset(value_->AsObject());
+    if (value_->Kind() == ValueKind::Methode) ownedMethode_.reset(value_->AsMethode());
+}
+
+TVariable::TVariable(std::string_view name, TVariant& sharedValue, bool notOwner)
+    : name_(FoldName(name)), value_(&sharedValue), predefined_(false), notOwner_(notOwner) {
+    if (notOwner_) return;
+    if (value_->Kind() == ValueKind::Objekt) ownedObject_.reset(value_->AsObject());
+    if (value_->Kind() == ValueKind::Methode) ownedMethode_.reset(value_->AsMethode());
+}
+
+TVariable::TVariable(TVariable&&) noexcept = default;
+
+TVariable& TVariable::operator=(TVariable&& other) noexcept {
+    if (this == &other) return *this;
+    Release();
+    name_ = std::move(other.name_);
+    value_ = other.value_;
+    ownedValue_ = std::move(other.ownedValue_);
+    ownedObject_ = std::move(other.ownedObject_);
+    ownedMethode_ = std::move(other.ownedMethode_);
+    predefined_ = other.predefined_;
+    notOwner_ = other.notOwner_;
+    return *this;
+}
+
+TVariable::~TVariable() {
+    Release();
+}
+
+// The owned object or method first (and the value no longer refers to it), then the value.
+void TVariable::Release() {
+    if (ownedObject_) {
+        if (value_->Kind() == ValueKind::Objekt && value_->AsObject() == ownedObject_.get())
+            value_->SetObject(nullptr);
+        ownedObject_.reset();
+    }
+    if (ownedMethode_) {
+        if (value_->Kind() == ValueKind::Methode && value_->AsMethode() == ownedMethode_.get())
+            value_->SetMethode(nullptr);
+        ownedMethode_.reset();
+    }
+    ownedValue_.reset();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Built-ins
+
+namespace {
+
+struct TColourConstant {
+    std::string_view name;
+    std::int32_t red, green, blue;
+};
+
+constexpr std::array<TColourConstant, 13> kColours = {{
+    {"schwarz", 0, 0, 0},
+    {"weiß"_cp, 255, 255, 255},
+    {"weiss", 255, 255, 255},
+    {"blau", 0, 0, 255},
+    {"rot", 255, 0, 0},
+    {"grün"_cp, 0, 128, 0},
+    {"gruen", 0, 128, 0},
+    {"gelb", 255, 255, 0},
+    {"grau", 128, 128, 128},
+    {"hellgrau", 192, 192, 192},
+    {"hellblau", 166, 202, 240},
+    {"hellgrün"_cp, 0, 255, 0},
+    {"braun", 128, 128, 0},
+}};
+
+struct TIntegerConstant {
+    std::string_view name;
+    std::int32_t value;
+};
+
+constexpr std::array<TIntegerConstant, 14> kIntegerConstants = {{
+    {"gestrichelt", 1},
+    {"durchgezogen", 0},
+    {"gepunktelt", 2},
+    {"gestrichpunktelt", 3},
+    {"unsichtbar", 5},
+    {"ausgemalt", 0},
+    {"schraffiert", 5},
+    {"kariert", 6},
+    {"durchsichtig", 1},
+    {"zentriert", 0},
+    {"linksbündig"_cp, 1},
+    {"rechtsbündig"_cp, 2},
+    {"obenbündig"_cp, 1},
+    {"untenbündig"_cp, 2},
+}};
+
+void FnSin(TVarSpace&, TStack& stack) {
+    stack.PushReal(std::sin(stack.PopReal() * kGradFaktor));
+}
+
+void FnCos(TVarSpace&, TStack& stack) {
+    stack.PushReal(std::cos(stack.PopReal() * kGradFaktor));
+}
+
+void FnTan(TVarSpace&, TStack& stack) {
+    const double a = stack.PopReal() * kGradFaktor;
+    stack.PushReal(std::sin(a) / std::cos(a));
+}
+
+void FnArctan(TVarSpace&, TStack& stack) {
+    stack.PushReal(std::atan(stack.PopReal()) / kGradFaktor);
+}
+
+void FnAbs(TVarSpace&, TStack& stack) {
+    stack.PushReal(std::fabs(stack.PopReal()));
+}
+
+void FnSqrt(TVarSpace&, TStack& stack) {
+    const double x = stack.PopReal();
+    if (x < 0.0) throw TNumericFault(TFaultKind::InvalidFloat);
+    stack.PushReal(std::sqrt(x));
+}
+
+void FnRound(TVarSpace&, TStack& stack) {
+    stack.PushInteger(RoundToInt32(stack.PopReal()));
+}
+
+void FnTrunc(TVarSpace&, TStack& stack) {
+    stack.PushInteger(TruncToInt32(stack.PopReal()));
+}
+
+void FnZufall(TVarSpace&, TStack& stack) {
+    const std::int32_t bis = stack.PopInteger();
+    const std::int32_t von = stack.PopInteger();
+    stack.PushInteger(Zufall(von, bis));
+}
+
+struct TBuiltinParameter {
+    std::string_view name;
+    ValueKind kind;
+};
+
+struct TBuiltinFunction {
+    std::string_view name;
+    TFunction function;
+    ValueKind result;
+    std::array<TBuiltinParameter, 2> parameters;
+    int parameterCount;
+};
+
+constexpr TBuiltinParameter kWinkel{"Winkel in Grad", ValueKind::Real};
+constexpr TBuiltinParameter kWert{"Wert", ValueKind::Real};
+constexpr TBuiltinParameter kZuRunden{"Zu rundende Zahl", ValueKind::Real};
+
+constexpr std::array<TBuiltinFunction, 9> kFunctions = {{
+    {"sin", &FnSin, ValueKind::Real, {kWinkel}, 1},
+    {"cos", &FnCos, ValueKind::Real, {kWinkel}, 1},
+    {"tan", &FnTan, ValueKind::Real, {kWinkel}, 1},
+    {"arctan", &FnArctan, ValueKind::Real, {kWert}, 1},
+    {"abs", &FnAbs, ValueKind::Real, {kWert}, 1},
+    {"sqrt", &FnSqrt, ValueKind::Real, {kWert}, 1},
+    {"round", &FnRound, ValueKind::Integer, {kZuRunden}, 1},
+    {"trunc", &FnTrunc, ValueKind::Integer, {kZuRunden}, 1},
+    {"zufall",
+     &FnZufall,
+     ValueKind::Integer,
+     {{{"Von", ValueKind::Integer}, {"Bis", ValueKind::Integer}}},
+     2},
+}};
+
+std::atomic<std::uint32_t> gRandomSeed{0};
+
+} // namespace
+
+std::uint32_t RandomSeed() {
+    return gRandomSeed.load(std::memory_order_relaxed);
+}
+
+void SetRandomSeed(std::uint32_t seed) {
+    gRandomSeed.store(seed, std::memory_order_relaxed);
+}
+
+void RandomizeFromClock() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    SetRandomSeed(
+        static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
+}
+
+std::int32_t Zufall(std::int32_t von, std::int32_t bis) {
+    if (von >= bis) return 1;
+    // The range size is computed before the generator moves, so a fault leaves the seed alone.
+    const auto range = static_cast<std::uint32_t>(CheckedAdd(CheckedSub(bis, von), 1));
+    const std::uint32_t seed = RandomSeed() * 134775813u + 1u;
+    SetRandomSeed(seed);
+    const auto r = static_cast<std::uint32_t>((static_cast<std::uint64_t>(seed) * range) >> 32);
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(von) + r);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The space
+
+TVarSpace::TVarSpace(TColourMaker makeColour) {
+    frameStarts_.reserve(kFrameBlock);
+    variables_.reserve(kColours.size() + kIntegerConstants.size() + kFunctions.size() + 64);
+    DeclareBuiltins(makeColour);
+}
+
+void TVarSpace::DeclareBuiltins(TColourMaker makeColour) {
+    for (const auto& c : kColours)
+        DeclareObject(c.name, makeColour(c.name, c.red, c.green, c.blue), true);
+    for (const auto& c : kIntegerConstants)
+        Declare(c.name, TVariant::CreateInteger(c.value), true, false);
+    for (const auto& f : kFunctions) {
+        auto methode = TMethode::CreateFunction(f.result, 0, f.function, this);
+        for (int i = 0; i < f.parameterCount; ++i)
+            methode->AddParameter(f.parameters[i].name, f.parameters[i].kind, 0);
+        DeclareMethode(f.name, std::move(methode), true);
+    }
+}
+
+TVarSpace::~TVarSpace() {
+    frameStarts_.clear();
+    RemoveFrom(0);
+}
+
+void TVarSpace::Declare(std::string_view name, std::unique_ptr<TVariant> value, bool predefined,
+                        bool notOwner) {
+    variables_.emplace_back(name, std::move(value), predefined, notOwner);
+}
+
+void TVarSpace::DeclareObject(std::string_view name, std::unique_ptr<TObjekt> objekt, bool predefined) {
+    Declare(name, TVariant::CreateObject(objekt.release()), predefined, false);
+}
+
+void TVarSpace::DeclareMethode(std::string_view name, std::unique_ptr<TMethode> methode, bool predefined) {
+    Declare(name, TVariant::CreateMethode(methode.release()), predefined, false);
+}
+
+void TVarSpace::DeclareShared(std::string_view name, TVariant& value, bool notOwner) {
+    variables_.emplace_back(name, value, notOwner);
+}
+
+const TVariable* TVarSpace::FindVariable(std::string_view name) const {
+    std::size_t limit = variables_.size();
+    if (!frameStarts_.empty()) {
+        limit = static_cast<std::size_t>(InnermostStart());
+        if (!ParameterBinding)
+            for (std::size_t i = limit; i < variables_.size(); ++i)
+                if (MatchesFolded(variables_[i].Name(), name)) return &variables_[i];
+    }
+    for (std::size_t i = limit; i-- > 0;)
+        if (MatchesFolded(variables_[i].Name(), name)) return &variables_[i];
+    return nullptr;
+}
+
+TVariant* TVarSpace::Lookup(std::string_view name) const {
+    const TVariable* variable = FindVariable(name);
+    return variable ? &variable->Value() : nullptr;
+}
+
+void TVarSpace::OpenScope() {
+    if (frameStarts_.size() == frameStarts_.capacity())
+        frameStarts_.reserve(frameStarts_.capacity() + kFrameBlock);
+    frameStarts_.push_back(static_cast<std::int32_t>(variables_.size()));
+}
+
+void TVarSpace::CloseScope() {
+    if (frameStarts_.empty()) return;
+    const auto start = static_cast<std::size_t>(InnermostStart());
+    frameStarts_.pop_back();
+    RemoveFrom(start);
+}
+
+void TVarSpace::RemoveFrom(std::size_t start) {
+    while (variables_.size() > start)
+        variables_.pop_back();
+}
+
+} // namespace qor

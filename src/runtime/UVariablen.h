@@ -1,0 +1,110 @@
+#pragma once
+// Variable spaces: every name a program can use, in one list in declaration order, with scopes
+// marked by the list index at which they begin. A new space starts with the built-in colours,
+// integer constants and functions.
+
+#include "runtime/UDaten.h"
+#include "runtime/UObjekt.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qor {
+
+class TVariable {
+public:
+    // Owns value; unless notOwner, also the object or method it refers to now.
+    TVariable(std::string_view name, std::unique_ptr<TVariant> value, bool predefined, bool notOwner);
+    // Refers to a value that another holder owns (a variable parameter).
+    TVariable(std::string_view name, TVariant& sharedValue, bool notOwner);
+    TVariable(TVariable&&) noexcept;
+    TVariable& operator=(TVariable&&) noexcept;
+    ~TVariable();
+
+    // Folded to lower case (A-Z only) at declaration.
+    const std::string& Name() const { return name_; }
+    TVariant& Value() const { return *value_; }
+    bool Predefined() const { return predefined_; }
+    bool NotOwner() const { return notOwner_; }
+    bool SharedValue() const { return !ownedValue_; }
+
+private:
+    void Release();
+
+    std::string name_;
+    TVariant* value_;
+    std::unique_ptr<TVariant> ownedValue_;
+    std::unique_ptr<TObjekt> ownedObject_;
+    std::unique_ptr<TMethode> ownedMethode_;
+    bool predefined_;
+    bool notOwner_;
+};
+
+// Makes a colour constant: an object of the colour class with the given name, no owner, its
+// setters made, set to the components. The classes layer provides it (the colour class sits above
+// this layer).
+using TColourMaker = std::unique_ptr<TObjekt> (*)(std::string_view name, std::int32_t red, std::int32_t green,
+                                                  std::int32_t blue);
+
+class TVarSpace {
+public:
+    static constexpr std::int32_t kFrameBlock = 100;
+
+    // Declares the built-ins, predefined and owned, in their fixed order.
+    explicit TVarSpace(TColourMaker makeColour);
+    TVarSpace(const TVarSpace&) = delete;
+    TVarSpace& operator=(const TVarSpace&) = delete;
+    // Closes all scopes, then destroys the remaining variables, the latest first.
+    ~TVarSpace();
+
+    // Appends a variable with the folded name; no check for duplicates (callers look up first).
+    void Declare(std::string_view name, std::unique_ptr<TVariant> value, bool predefined, bool notOwner);
+    void DeclareObject(std::string_view name, std::unique_ptr<TObjekt> objekt, bool predefined = false);
+    void DeclareMethode(std::string_view name, std::unique_ptr<TMethode> methode, bool predefined = false);
+    // A variable parameter: the caller's own value object, not owned, Predefined clear. A value
+    // parameter, which owns its value, is declared with Declare.
+    void DeclareShared(std::string_view name, TVariant& value, bool notOwner);
+
+    // The visible variable of that name, or none. Inside a scope its own names first (first
+    // declared wins), then everything below, nearest first; while ParameterBinding is set the
+    // innermost scope is left out.
+    TVariant* Lookup(std::string_view name) const;
+    const TVariable* FindVariable(std::string_view name) const;
+
+    void OpenScope();
+    // Destroys the innermost scope's variables, the latest first; nothing at the global level.
+    void CloseScope();
+
+    bool ParameterBinding = false;
+
+    std::int32_t FrameCount() const { return static_cast<std::int32_t>(frameStarts_.size()); }
+    // Index in the list at which the (i+1)-th open scope begins.
+    std::int32_t FrameStart(std::int32_t i) const { return frameStarts_[static_cast<std::size_t>(i)]; }
+    std::int32_t VariableCount() const { return static_cast<std::int32_t>(variables_.size()); }
+    const TVariable& Variable(std::int32_t i) const { return variables_[static_cast<std::size_t>(i)]; }
+
+private:
+    void DeclareBuiltins(TColourMaker makeColour);
+    std::int32_t InnermostStart() const { return frameStarts_.back(); }
+    void RemoveFrom(std::size_t start);
+
+    std::vector<TVariable> variables_;
+    std::vector<std::int32_t> frameStarts_; // one mark per open scope above the global level
+};
+
+// The degree factor of the trigonometric built-ins, used both ways (not exactly pi / 180).
+inline constexpr double kGradFaktor = 0.017453292;
+
+// The process-wide pseudo-random generator of "zufall". Its seed is 0 at start.
+std::uint32_t RandomSeed();
+void SetRandomSeed(std::uint32_t seed);
+// Seeds from the time of day (the help panel does this when it opens).
+void RandomizeFromClock();
+// Von + r, r uniform in 0 … Bis - Von, when Von < Bis; otherwise 1. A range size beyond the 32-bit
+// range throws TNumericFault(IntegerOverflow).
+std::int32_t Zufall(std::int32_t von, std::int32_t bis);
+
+} // namespace qor
