@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/CheckCommand.h"
 #include "app/PasswordHashCommand.h"
 
 #include <ostream>
@@ -44,6 +45,7 @@ int RunCommandLine(const std::vector<std::string>& args, TCommandLineIo io) {
         return 0;
     }
     if (first == "--passwort-hash") return RunPasswordHashCommand(io);
+    if (first == "check") return RunCheckCommand({args.begin() + 1, args.end()}, io);
     if (first == "--version") {
         io.Out << "QOR 1.5\n";
         return 0;
