@@ -44,6 +44,8 @@ constexpr std::string_view kBezeichner = "Bezeichner erwartet";
 constexpr std::string_view kKeineEigenschaften = " hat keine Eigenschaften/Methoden";
 constexpr std::string_view kNichtDerName = " ist nicht der Name eines Attributs/einer Methode von ";
 constexpr std::string_view kNachDemPunkt = "Nach dem Punkt wird der Name einer Eigenschaft/Methode erwartet.";
+constexpr std::string_view kKeinObjekt = "gibt kein Objekt zurück"_cp;
+constexpr std::string_view kNichtsZurueck = " gibt nichts zurück."_cp;
 constexpr std::string_view kLinkswert = "Linkswert erwartet.";
 constexpr std::string_view kKlammerAuf = "( erwartet.";
 constexpr std::string_view kKomma = ", erwartet.";
@@ -493,7 +495,7 @@ TVariant* TInterpreter::EvalDesignator(bool asTarget, TVariant& resultHolder) {
         }
         takeResult();
         if (!current && methode) {
-            RuntimeError(Joined("Die Methode ", methode->Name, "gibt kein Objekt zurück"));
+            RuntimeError(Joined("Die Methode ", methode->Name, kKeinObjekt));
             break;
         }
         const TokenKind token = Next();
@@ -522,7 +524,7 @@ TVariant* TInterpreter::EvalDesignator(bool asTarget, TVariant& resultHolder) {
     if (!asTarget) {
         if (resultOnStack) return nullptr;
         if (methode && !methode->Result) {
-            RuntimeError(Joined("Die Methode ", methode->Name, " gibt nichts zurück."));
+            RuntimeError(Joined("Die Methode ", methode->Name, kNichtsZurueck));
             return nullptr;
         }
         stack_->PushCopy(*current);
