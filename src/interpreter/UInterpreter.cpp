@@ -171,11 +171,10 @@ TInterpreter::TInterpreter(TScanner& scanner, bool needsDefaultWindow, TFehlerVe
       varSpace_(CreateVarSpace()), stack_(std::make_unique<TStack>()) {
     if (needsDefaultWindow) {
         // Without a name and predefined: no program name reaches it and the view does not show it.
-        if (auto window = factory_->CreateObject("FENSTER", "", nullptr)) {
-            defaultWindow_ = window.get();
-            windows_.push_back(defaultWindow_);
-            varSpace_->DeclareObject("", std::move(window), true);
-        }
+        auto window = std::make_unique<TFenster>("", false, nullptr);
+        defaultWindow_ = window.get();
+        windows_.push_back(defaultWindow_);
+        varSpace_->DeclareObject("", std::move(window), true);
     }
     ScanMethods();
     if (error_ && errorList_) {
@@ -209,15 +208,20 @@ bool TInterpreter::Expect(TokenKind kind, std::string_view message) {
 // ---------------------------------------------------------------------------------------------
 // Windows
 
-void TInterpreter::AddToDefaultWindow(TObjekt& figure) {
-    (void)figure; // the window class takes figures into its drawing list once it exists
-}
-
 void TInterpreter::RefreshWindows() {
-    // Each window object repaints its drawing window; the window class provides that.
+    for (TFenster* window : windows_)
+        window->Repaint();
 }
 
 void TInterpreter::CloseWindows() {
+    {
+        // No window may paint the run's objects once they start to go.
+        TLock lock(ObjectsLock());
+        for (TFenster* window : windows_)
+            if (window->Form()) window->Form()->SetPaintingEnabled(false);
+    }
+    for (TFenster* window : windows_)
+        window->CloseWindow();
     windows_.clear();
 }
 
@@ -227,7 +231,8 @@ void TInterpreter::ForgetWindowsOfInnermostScope() {
     for (std::int32_t i = start; i < varSpace_->VariableCount(); ++i) {
         const TVariable& variable = varSpace_->Variable(i);
         if (variable.NotOwner() || variable.Value().Kind() != ValueKind::Objekt) continue;
-        std::erase(windows_, variable.Value().AsObject());
+        const TObjekt* objekt = variable.Value().AsObject();
+        std::erase_if(windows_, [objekt](const TFenster* window) { return window == objekt; });
     }
 }
 
@@ -738,8 +743,9 @@ void TInterpreter::DeclareObjects(const std::vector<std::string>& names, const s
     const bool window = IsWindowClass(className);
     for (const std::string& name : names) {
         std::unique_ptr<TObjekt> objekt = factory_->CreateObject(className, name, nullptr);
-        if (window) windows_.push_back(objekt.get());
-        if (objekt->ClassId() % 2 == 0 && defaultWindow_) AddToDefaultWindow(*objekt);
+        // The factory's window class makes TFenster objects.
+        if (window) windows_.push_back(static_cast<TFenster*>(objekt.get()));
+        if (objekt->ClassId() % 2 == 0 && defaultWindow_) defaultWindow_->AddToWindow(objekt.get());
         varSpace_->DeclareObject(name, std::move(objekt));
     }
 }

@@ -12,6 +12,7 @@
 // control calls it under StepLock.
 
 #include "base/UFehler.h"
+#include "classes/UFenster.h"
 #include "classes/UKlassen.h"
 #include "frontend/UScanner.h"
 #include "runtime/UStack.h"
@@ -77,8 +78,8 @@ public:
     const TVarSpace& VarSpace() const { return *varSpace_; }
     TStack& Stack() { return *stack_; }
     TKlassenFabrik& Factory() { return *factory_; }
-    const std::vector<TObjekt*>& Windows() const { return windows_; }
-    TObjekt* DefaultWindow() const { return defaultWindow_; }
+    const std::vector<TFenster*>& Windows() const { return windows_; }
+    TFenster* DefaultWindow() const { return defaultWindow_; }
     TObjekt* WithObject() const { return withObject_; }
     std::int32_t LoopDepth() const { return loopDepth_; }
 
@@ -136,8 +137,6 @@ private:
     bool Expect(TokenKind kind, std::string_view message);
     TokenKind Next() { return scanner_.NextToken(); }
 
-    // Window objects: until the window class exists these reach its drawing window by name only.
-    void AddToDefaultWindow(TObjekt& figure);
     void CloseWindows();
 
     TScanner& scanner_;
@@ -145,8 +144,8 @@ private:
     std::unique_ptr<TKlassenFabrik> factory_;
     std::unique_ptr<TVarSpace> varSpace_;
     std::unique_ptr<TStack> stack_;
-    std::vector<TObjekt*> windows_; // owned by their variables
-    TObjekt* defaultWindow_ = nullptr;
+    std::vector<TFenster*> windows_; // owned by their variables
+    TFenster* defaultWindow_ = nullptr;
     TObjekt* withObject_ = nullptr;
     std::int32_t loopDepth_ = 0;
     bool hasError_ = false;
