@@ -2,6 +2,7 @@
 
 #include "app/CheckCommand.h"
 #include "app/PasswordHashCommand.h"
+#include "app/RunCommand.h"
 
 #include <ostream>
 
@@ -44,6 +45,7 @@ int RunCommandLine(const std::vector<std::string>& args, TCommandLineIo io) {
         io.Out << HelpText();
         return 0;
     }
+    if (first == "run") return RunRunCommand({args.begin() + 1, args.end()}, io);
     if (first == "--passwort-hash") return RunPasswordHashCommand(io);
     if (first == "check") return RunCheckCommand({args.begin() + 1, args.end()}, io);
     if (first == "--version") {
