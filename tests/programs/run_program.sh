@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
-# run_program.sh QOR BASE WORKDIR: runs "qor run ARGS BASE.qor" and compares stdout with BASE.out
-# byte for byte, the exit status with BASE.status (0 when absent) and, when BASE.err exists, checks
-# that stderr contains each of its lines.
+# run_program.sh QOR BASE WORKDIR [COMMAND]: runs "qor COMMAND ARGS BASE.qor" (COMMAND run when
+# absent) and compares stdout with BASE.out byte for byte, the exit status with BASE.status (0 when
+# absent) and, when BASE.err exists, checks that stderr contains each of its lines.
 set -u
-qor=$1 base=$2 work=$3
+qor=$1 base=$2 work=$3 command=${4:-run}
 name=$(basename "$base")
-args=(--vars)
+args=()
+if [[ $command == run ]]; then args=(--vars); fi
 if [[ -f $base.args ]]; then read -r -a args < "$base.args"; fi
 expected_status=0
 if [[ -f $base.status ]]; then expected_status=$(tr -d '[:space:]' < "$base.status"); fi
 
 out=$work/$name.actual
 err=$work/$name.stderr
-"$qor" run "${args[@]}" "$base.qor" > "$out" 2> "$err"
+"$qor" "$command" "${args[@]}" "$base.qor" > "$out" 2> "$err"
 status=$?
 
 failed=0
