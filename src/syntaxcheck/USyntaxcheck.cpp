@@ -67,7 +67,6 @@ void TSyntaxcheckThread::PublishErrors() {
         errorList.RemoveKind(KindTipp);
         if (Failed()) errorList.Add(TakeError());
     }
-    ClearError();
     // The list box lives on the main thread; a window that is closing is not redrawn.
     if (!syntaxCheck_.Terminating()) syntaxCheck_.CallOnMainThread([&errorList] { errorList.Redraw(); });
 }
@@ -101,11 +100,17 @@ void TSyntaxcheck::RequestCheck() {
     TLock lock(SyntaxCheckLock());
     restartRequested_ = true;
     if (runningThreads_ != 0 || terminating_) return;
-    runningThreads_ = 1;
     // The thread of the previous run has given up its count and has nothing left but to end.
     thread_.reset();
-    thread_ = std::make_unique<TSyntaxcheckThread>(*this);
-    thread_->Start();
+    auto thread = std::make_unique<TSyntaxcheckThread>(*this);
+    runningThreads_ = 1;
+    try {
+        thread->Start();
+    } catch (...) {
+        runningThreads_ = 0; // no thread: the next request tries again
+        throw;
+    }
+    thread_ = std::move(thread);
 }
 
 bool TSyntaxcheck::Idle() const {

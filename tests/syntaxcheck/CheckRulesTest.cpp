@@ -426,3 +426,18 @@ TEST(CheckMessages, AreCodePage1252) {
     EXPECT_EQ(checkmsg::ReturnsNothing("m"), "Die Methode m gibt nichts zur\xFC"
                                              "ck.");
 }
+
+TEST(CheckProgram, DeepNestingFitsTheCheckStack) {
+    // Far deeper than a default thread stack holds: each level of parentheses costs several frames.
+    constexpr int kDepth = 20000;
+    std::vector<std::string> program = {"x: Integer",
+                                        "x := " + std::string(kDepth, '(') + "1" + std::string(kDepth, ')')};
+    for (int i = 0; i < kDepth; ++i)
+        program.push_back("wenn x > " + std::to_string(i) + " dann");
+    program.push_back("x := x + 1");
+    for (int i = 0; i < kDepth; ++i)
+        program.push_back("*wenn");
+    EXPECT_EQ(HintOf(program), "");
+    program.push_back("*wenn");
+    EXPECT_EQ(HintOf(program), "Tipp: (Z.40003 Sp.1)    *wenn ist hier nicht zulässig.");
+}
