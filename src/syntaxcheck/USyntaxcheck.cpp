@@ -3,6 +3,7 @@
 #include "base/UCriticalSections.h"
 
 #include <chrono>
+#include <system_error>
 #include <thread>
 
 namespace qor {
@@ -106,9 +107,10 @@ void TSyntaxcheck::RequestCheck() {
     runningThreads_ = 1;
     try {
         thread->Start();
-    } catch (...) {
-        runningThreads_ = 0; // no thread: the next request tries again
-        throw;
+    } catch (const std::system_error&) {
+        // The system has no thread to spare: no hint this time, the next request tries again.
+        runningThreads_ = 0;
+        return;
     }
     thread_ = std::move(thread);
 }

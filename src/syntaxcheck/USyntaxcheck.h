@@ -66,8 +66,9 @@ public:
     // spaces and the classes.
     ~TSyntaxcheck();
 
-    // Cheap and never waiting for a pass: sets the request flag, and starts a thread unless one runs.
-    // May be called while LinesLock is held.
+    // Cheap and never waiting for a pass: sets the request flag, and starts a thread unless one runs
+    // (when the system cannot start one, the next request tries again). May be called while LinesLock
+    // is held.
     void RequestCheck();
 
     // The space of the last complete pass, or none before the first one ends. Hold DeclarationsLock()
