@@ -2,6 +2,10 @@
 
 #include "base/UCp1252.h"
 #include "classes/UFarbe.h"
+#include "classes/UFenster.h"
+#include "classes/UFigur.h"
+#include "classes/URechteck.h"
+#include "drawing/UDrawCanvas.h"
 #include "runtime/UNameFolding.h"
 
 #include <array>
@@ -10,12 +14,14 @@ namespace qor {
 
 namespace {
 
+static_assert(kIdTurtle == kTurtleClassId, "the drawing surface keeps turtles apart by this id");
+
 // A class is registered by giving its entry its maker; the order is fixed, visible in the help
 // tree, and must not change.
 constexpr std::array<TClassInfo, 13> kClasses = {{
-    {"RECHTECK", kIdRechteck, true, nullptr},
-    {"QUADRAT", kIdQuadrat, true, nullptr},
-    {"FENSTER", kIdFenster, false, nullptr},
+    {"RECHTECK", kIdRechteck, true, &MakeObject<TRechteck>},
+    {"QUADRAT", kIdQuadrat, true, &MakeObject<TQuadrat>},
+    {"FENSTER", kIdFenster, false, &MakeObject<TFenster>},
     {"ELLIPSE", kIdEllipse, true, nullptr},
     {"KREIS", kIdKreis, true, nullptr},
     {"DREIECK", kIdDreieck, true, nullptr},
@@ -24,8 +30,8 @@ constexpr std::array<TClassInfo, 13> kClasses = {{
     {"TURTLE", kIdTurtle, true, nullptr},
     {"GRUPPE", kIdGruppe, true, nullptr},
     {"FARBE", kIdFarbe, false, &MakeObject<TFarbe>},
-    {"FIGUR", kIdFigur, false, nullptr},
-    {"GEFÜLLTEFIGUR"_cp, kIdGefuellteFigur, false, nullptr},
+    {"FIGUR", kIdFigur, false, &MakeObject<TFigur>},
+    {"GEFÜLLTEFIGUR"_cp, kIdGefuellteFigur, false, &MakeObject<TGefuellteFigur>},
 }};
 
 } // namespace

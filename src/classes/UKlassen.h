@@ -43,6 +43,22 @@ template <class T> std::unique_ptr<TObjekt> MakeObject(std::string_view name, TO
     return std::make_unique<T>(name, false, owner);
 }
 
+// Clone of a built-in class: a new object of the most derived class with that name and owner,
+// which then takes over the source's state through Assign.
+template <class T>
+std::unique_ptr<TObjekt> CloneObject(const T& source, std::string_view name, TObjekt* owner) {
+    auto copy = std::make_unique<T>(name, false, owner);
+    copy->Assign(source);
+    return copy;
+}
+
+// Writes a class's own integer attribute only when the value differs, so that the variables view
+// marks real changes alone.
+inline void StoreInteger(TAttribut& attribute, std::int32_t value) {
+    if (attribute.Value.Kind() != ValueKind::Integer || attribute.Value.AsInteger() != value)
+        attribute.Value.SetInteger(value);
+}
+
 // One class of the language. Make is none while the class is not built yet; the factory then
 // has no prototype for it.
 struct TClassInfo {

@@ -19,6 +19,7 @@ void TLastPicture::Keep(const TBitmap& picture, std::int32_t originX, std::int32
     picture_->Canvas().Draw(0, 0, picture);
     savedOriginX_ = originX;
     savedOriginY_ = originY;
+    if (Kept) Kept();
 }
 
 TPoint TLastPicture::FittedSize() const {

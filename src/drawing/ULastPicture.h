@@ -5,6 +5,7 @@
 #include "drawing/UBitmap.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,8 +22,10 @@ public:
     std::int32_t SavedOriginX() const { return savedOriginX_; }
     std::int32_t SavedOriginY() const { return savedOriginY_; }
 
-    // Replaces the kept picture by a copy of this one.
+    // Replaces the kept picture by a copy of this one, then tells Kept.
     void Keep(const TBitmap& picture, std::int32_t originX, std::int32_t originY);
+    // The window showing the picture fits itself to it and repaints here.
+    std::function<void()> Kept;
 
     // The outer size of the window that shows the picture: the picture's, at least 30 each way.
     TPoint FittedSize() const;

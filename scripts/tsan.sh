@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds the thread-protocol tests of the background syntax check with ThreadSanitizer in build-tsan/
+# and runs them; any report of a data race or a lock-order problem fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQOR_TSAN=ON -DQOR_BUILD_BENCH=OFF >/dev/null
+cmake --build build-tsan --target test_syntaxcheck_protocol
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
+./build-tsan/tests/syntaxcheck/test_syntaxcheck_protocol --gtest_repeat="${QOR_TSAN_REPEAT:-20}"
