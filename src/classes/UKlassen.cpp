@@ -4,6 +4,7 @@
 #include "classes/UFarbe.h"
 #include "classes/UFenster.h"
 #include "classes/UFigur.h"
+#include "classes/URechteck.h"
 #include "drawing/UDrawCanvas.h"
 #include "runtime/UNameFolding.h"
 
@@ -18,8 +19,8 @@ static_assert(kIdTurtle == kTurtleClassId, "the drawing surface keeps turtles ap
 // A class is registered by giving its entry its maker; the order is fixed, visible in the help
 // tree, and must not change.
 constexpr std::array<TClassInfo, 13> kClasses = {{
-    {"RECHTECK", kIdRechteck, true, nullptr},
-    {"QUADRAT", kIdQuadrat, true, nullptr},
+    {"RECHTECK", kIdRechteck, true, &MakeObject<TRechteck>},
+    {"QUADRAT", kIdQuadrat, true, &MakeObject<TQuadrat>},
     {"FENSTER", kIdFenster, false, &MakeObject<TFenster>},
     {"ELLIPSE", kIdEllipse, true, nullptr},
     {"KREIS", kIdKreis, true, nullptr},

@@ -4,6 +4,7 @@
 
 #include "classes/UFarbe.h"
 #include "classes/UFigur.h"
+#include "drawing/UDrawCanvas.h"
 #include "drawing/UPlatform.h"
 #include "drawing/testing/UFakePlatform.h"
 #include "runtime/UObjekt.h"
@@ -116,9 +117,20 @@ struct TBox {
                    << b.Unten << " breite " << b.Breite << " hoehe " << b.Hoehe;
     }
 };
+inline constexpr TBox kDefaultBox{-10, 10, 10, -10, 20, 20};
 inline TBox BoxOf(const TFigur& figure) {
     return {figure.Links(), figure.Oben(), figure.Rechts(), figure.Unten(), figure.Breite(), figure.Hoehe()};
 }
+
+// A surface of a window of the initial size on the fake platform, origin at (224, 192).
+struct TFakeSurface {
+    TFakeSurface() { surface.Resize(); }
+    testing::TFakePlatform platform;
+    std::unique_ptr<TZeichenfensterForm> form = platform.CreateZeichenfensterForm();
+    TDrawCanvas surface{form->PaintBox(), platform};
+    testing::TRecordingCanvas& canvas =
+        static_cast<testing::TRecordingCanvas&>(surface.BackBuffer().Canvas());
+};
 
 // The fake platform installed for one test; the one before comes back afterwards.
 class TFakePlatformInstalled {

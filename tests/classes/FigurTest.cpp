@@ -17,8 +17,6 @@ using namespace qor::testing;
 
 namespace {
 
-const TBox kDefaultBox{-10, 10, 10, -10, 20, 20};
-
 struct GeometryCase {
     const char* what;
     std::function<void(TFigur&)> act;
@@ -211,17 +209,10 @@ TEST(Figur, RotatePointTurnsCounterClockwise) {
 }
 
 namespace {
-
-struct DrawFixture : ::testing::Test {
-    TFakePlatform platform;
-    std::unique_ptr<TZeichenfensterForm> form = platform.CreateZeichenfensterForm();
-    TDrawCanvas surface{form->PaintBox(), platform};
-    TRecordingCanvas& canvas = static_cast<TRecordingCanvas&>(surface.BackBuffer().Canvas());
-};
-
+struct FigurDraw : ::testing::Test, TFakeSurface {};
 } // namespace
 
-TEST_F(DrawFixture, AVisibleFigureSetsThePenAndAFilledOneTheBrush) {
+TEST_F(FigurDraw, AVisibleFigureSetsThePenAndAFilledOneTheBrush) {
     TGefuellteFigur filled("g", false, nullptr);
     Write(filled, Cp<"randstärke">(), 4);
     Write(filled, "randart", 2);
@@ -240,7 +231,7 @@ TEST_F(DrawFixture, AVisibleFigureSetsThePenAndAFilledOneTheBrush) {
     EXPECT_EQ(canvas.Brush, TBrush{});
 }
 
-TEST_F(DrawFixture, AnInvisibleFigureSetsNeitherPenNorBrush) {
+TEST_F(FigurDraw, AnInvisibleFigureSetsNeitherPenNorBrush) {
     TGefuellteFigur filled("g", false, nullptr);
     Write(filled, Cp<"randstärke">(), 4);
     WriteBoolean(filled, "sichtbar", false);
