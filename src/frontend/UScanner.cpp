@@ -216,7 +216,9 @@ void TScanner::PutBack() {
 }
 
 void TScanner::MakeRawText() const {
-    AssignWithout(rawText_, source_, rawFrom_, std::min(rawTo_, limit_), '\r', '\0');
+    // Past the end of the text a token reads only NULs, so its span can start beyond the text.
+    const std::int32_t to = std::min(rawTo_, limit_);
+    AssignWithout(rawText_, source_, std::min(rawFrom_, to), to, '\r', '\0');
     rawTextReady_ = true;
 }
 
