@@ -10,10 +10,8 @@ packages=(
   libsodium-dev
   fonts-liberation xvfb xauth
   python3
+  clang libclang-rt-14-dev llvm  # fuzz targets (libFuzzer and the sanitizer runtimes), readable stacks
 )
-if [ "${QOR_WITH_FUZZ:-0}" = 1 ]; then
-  packages+=(clang libclang-rt-14-dev)
-fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test headless.
+# Builds everything and runs every test headless; then the same tests built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (scripts/asan.sh), then each fuzz target for QOR_FUZZ_SECONDS seconds
+# (scripts/fuzz.sh; default 60, 0 skips the fuzzing for a quick local run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+./scripts/asan.sh
+fuzz_seconds=${QOR_FUZZ_SECONDS:-60}
+if [ "$fuzz_seconds" != 0 ]; then
+  ./scripts/fuzz.sh "$fuzz_seconds"
+fi

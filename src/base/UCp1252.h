@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace qor {
 
@@ -63,23 +64,14 @@ std::string Utf8ToCp1252(std::string_view utf8);
 std::string Cp1252ToUtf8(std::string_view cp1252);
 
 namespace detail {
-template <std::size_t N> struct Utf8Literal {
-    char chars[N]{};
-    consteval Utf8Literal(const char (&s)[N]) {
-        for (std::size_t i = 0; i < N; ++i)
-            chars[i] = s[i];
-    }
-    static constexpr std::size_t Capacity = N;
-};
-
-template <std::size_t N> struct Cp1252Literal {
-    char chars[N]{};
+// The 1252 bytes of a literal; Capacity is its UTF-8 length, which bounds the 1252 length.
+template <std::size_t Capacity> struct Cp1252Literal {
+    char chars[Capacity + 1]{};
     std::size_t length = 0;
 };
 
-template <std::size_t N> consteval Cp1252Literal<N> ConvertLiteral(const char (&s)[N]) {
-    Cp1252Literal<N> out{};
-    std::string_view in(s, N - 1);
+template <std::size_t Capacity> consteval Cp1252Literal<Capacity> ConvertLiteral(std::string_view in) {
+    Cp1252Literal<Capacity> out{};
     std::size_t i = 0;
     while (i < in.size()) {
         const int b = CodePointToCp1252(DecodeUtf8(in, i));
@@ -89,17 +81,53 @@ template <std::size_t N> consteval Cp1252Literal<N> ConvertLiteral(const char (&
     return out;
 }
 
-template <Utf8Literal S> inline constexpr auto kConverted = ConvertLiteral(S.chars);
+// The literal's characters as a template argument list; one variable of static storage per text.
+template <char... Utf8> struct Utf8Chars {
+    static constexpr char chars[] = {Utf8..., '\0'};
+};
+template <char... Utf8>
+inline constexpr auto kConvertedChars =
+    ConvertLiteral<sizeof...(Utf8)>(std::string_view(Utf8Chars<Utf8...>::chars, sizeof...(Utf8)));
+
+// The text as one class-type template argument, for Cp<"...">().
+template <std::size_t N> struct Utf8Literal {
+    char chars[N]{};
+    consteval Utf8Literal(const char (&s)[N]) {
+        for (std::size_t i = 0; i < N; ++i)
+            chars[i] = s[i];
+    }
+};
+template <Utf8Literal S>
+inline constexpr auto kConverted = ConvertLiteral<sizeof(S.chars) - 1>(std::string_view(S.chars,
+                                                                                        sizeof(S.chars) - 1));
 } // namespace detail
 
 // "für"_cp is the 1252 text of the UTF-8 literal, converted by the compiler; static storage.
-template <detail::Utf8Literal S> constexpr std::string_view operator""_cp() {
-    return std::string_view(detail::kConverted<S>.chars, detail::kConverted<S>.length);
+//
+// The literal operator takes the characters as a pack (the form g++ and clang have long accepted)
+// rather than as one class-type template argument: clang 14 crashes when it prints a literal operator
+// call whose only template argument is a class object, and it prints one for every note about an
+// initializer list that holds such a literal (a vector of pairs with a "..."_cp inside, for instance).
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wgnu-string-literal-operator-template"
+#elif defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"
+#endif
+template <typename Char, Char... Utf8> constexpr std::string_view operator""_cp() {
+    static_assert(std::is_same_v<Char, char>, "_cp takes plain narrow literals, written in UTF-8");
+    return std::string_view(detail::kConvertedChars<Utf8...>.chars, detail::kConvertedChars<Utf8...>.length);
 }
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#elif defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
 
 // Shorthand for places that need an owning string.
 template <detail::Utf8Literal S> std::string Cp() {
-    return std::string(operator""_cp<S>());
+    return std::string(detail::kConverted<S>.chars, detail::kConverted<S>.length);
 }
 
 } // namespace qor

@@ -234,9 +234,13 @@ void TScanner::PutBack() {
 }
 
 void TScanner::MakeRawText() const {
-    AssignWithout(rawText_, source_, rawFrom_, std::min(rawTo_, limit_), '\r', '\0');
-    if (readFrom_ < readTo_)
-        AppendWithout(rawText_, source_, std::min(readFrom_, limit_), std::min(readTo_, limit_), '\r', '\0');
+    // Past the end of the text a token reads only NULs, so its spans can start beyond the text.
+    const std::int32_t to = std::min(rawTo_, limit_);
+    AssignWithout(rawText_, source_, std::min(rawFrom_, to), to, '\r', '\0');
+    if (readFrom_ < readTo_) {
+        const std::int32_t readTo = std::min(readTo_, limit_);
+        AppendWithout(rawText_, source_, std::min(readFrom_, readTo), readTo, '\r', '\0');
+    }
     rawTextReady_ = true;
 }
 

@@ -1,6 +1,9 @@
 #include "base/UCp1252.h"
 
 #include <gtest/gtest.h>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 using namespace qor;
 
@@ -18,6 +21,16 @@ TEST(Cp1252, LiteralHandlesTheHighBlock) {
     EXPECT_EQ(static_cast<unsigned char>(text[0]), 0x80);
     EXPECT_EQ(static_cast<unsigned char>(text[1]), 0x85);
     EXPECT_EQ(static_cast<unsigned char>(text[2]), 0x96);
+}
+
+// The form clang 14 once crashed on: literals inside a braced list in a function body.
+TEST(Cp1252, LiteralsInsideABracedListInAFunctionBody) {
+    const std::vector<std::pair<std::string_view, int>> names = {{"grün"_cp, 4}, {"€"_cp, 1}, {""_cp, 0}};
+    for (const auto& [text, size] : names)
+        EXPECT_EQ(text.size(), static_cast<std::size_t>(size)) << Cp1252ToUtf8(text);
+    EXPECT_EQ(static_cast<unsigned char>(names[0].first[2]), 0xFC);
+    EXPECT_EQ(static_cast<unsigned char>(names[1].first[0]), 0x80);
+    EXPECT_EQ(names[0].first, Cp<"grün">());
 }
 
 TEST(Cp1252, RoundTripOfEveryByte) {

@@ -205,6 +205,18 @@ TEST(Scanner, PositionsOfTokens) {
     EXPECT_EQ(scanner.NextToken(), K::OEOF); // reading past the end stays at the end
 }
 
+// Each read past the end moves Pos on, so the last token's span lies further beyond the text each time.
+TEST(Scanner, TextsOfTokensPastTheEndAreEmpty) {
+    TScanner scanner;
+    scanner.LoadLines({"ab"});
+    EXPECT_EQ(scanner.NextToken(), K::OIdentifier);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(scanner.NextToken(), K::OEOF);
+        EXPECT_EQ(scanner.RawText(), "");
+        EXPECT_EQ(scanner.TokenText(), "");
+    }
+}
+
 TEST(Scanner, PutBackGoesBackOnlyOnce) {
     TScanner scanner;
     scanner.LoadLines({"ab cd ef"});
