@@ -5,9 +5,9 @@
 #include "base/UFehler.h"
 #include "base/URunOptions.h"
 #include "frontend/UTextModel.h"
-#include "interpreter/UDefaultWindowNeed.h"
 #include "interpreter/UInterpreter.h"
 #include "interpreter/UVariablenText.h"
+#include "syntaxcheck/UCheckProgram.h"
 
 #include <algorithm>
 #include <charconv>
@@ -73,7 +73,7 @@ public:
         : options_(options), io_(io), lineCount_(static_cast<int>(lines.size())) {
         TLock lock(RunLock());
         scanner_.LoadLines(lines);
-        interpreter_ = std::make_unique<TInterpreter>(scanner_, DefaultWindowNeeded(lines), &errors_);
+        interpreter_ = std::make_unique<TInterpreter>(scanner_, NeedsDefaultWindow(lines), &errors_);
         scanner_.SkipBlanks();
     }
 

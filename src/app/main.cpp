@@ -13,9 +13,16 @@
 
 namespace {
 
+// Qt's own notes (a missing runtime folder and the like) are no business of the command line's
+// output; only its critical messages get through.
+void QuietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << message.toLocal8Bit().constData() << '\n';
+}
+
 // "qor run" draws into virtual windows: it needs Qt's fonts and images, not a display.
 std::unique_ptr<QGuiApplication> HeadlessApplication(int& argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QuietMessages);
     auto application = std::make_unique<QGuiApplication>(argc, argv);
     qor::InstallPlatform(std::make_unique<qor::TQtHeadlessPlatform>());
     return application;
