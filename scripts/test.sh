@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test headless; then the same tests built with AddressSanitizer and
-# UndefinedBehaviorSanitizer (scripts/asan.sh), then each fuzz target for QOR_FUZZ_SECONDS seconds
+# UndefinedBehaviorSanitizer (scripts/asan.sh), the check-thread protocol tests under ThreadSanitizer
+# (scripts/tsan.sh), then each fuzz target for QOR_FUZZ_SECONDS seconds
 # (scripts/fuzz.sh; default 60, 0 skips the fuzzing for a quick local run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,6 +9,7 @@ cd "$(dirname "$0")/.."
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 ./scripts/asan.sh
+./scripts/tsan.sh
 fuzz_seconds=${QOR_FUZZ_SECONDS:-60}
 if [ "$fuzz_seconds" != 0 ]; then
   ./scripts/fuzz.sh "$fuzz_seconds"
