@@ -258,6 +258,7 @@ void TTurtle::MoveBy(std::int32_t dx, std::int32_t dy) {
     }
     x_ += dx;
     y_ += dy;
+    ShowPosition();
 }
 
 void TTurtle::StretchAbout(double factor, double cx, double cy) {
@@ -273,6 +274,7 @@ void TTurtle::StretchAbout(double factor, double cx, double cy) {
     }
     x_ = x;
     y_ = y;
+    ShowPosition();
 }
 
 void TTurtle::MirrorX(double a) {
@@ -282,6 +284,7 @@ void TTurtle::MirrorX(double a) {
     x_ = x;
     heading_ = 180 - heading_;
     NormalizeHeading();
+    ShowPosition();
 }
 
 void TTurtle::MirrorY(double a) {
@@ -291,6 +294,7 @@ void TTurtle::MirrorY(double a) {
     y_ = y;
     heading_ = 0 - heading_; // never -0
     NormalizeHeading();
+    ShowPosition();
 }
 
 void TTurtle::MirrorTrail(double a, double TTrailSegment::*start, double TTrailSegment::*end) {
@@ -310,6 +314,7 @@ void TTurtle::RotateAbout(double cx, double cy, double angle) {
     heading_ = heading;
     NormalizeHeading();
     BoxFromTrail();
+    ShowPosition();
 }
 
 void TTurtle::Draw(TDrawCanvas& surface) {
