@@ -5,7 +5,6 @@
 #include "drawing/UPlatform.h"
 #include "qt/UQtPlatform.h"
 
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -38,11 +37,6 @@ void BM_TurtleLaysTrail(benchmark::State& state) {
 BENCHMARK(BM_TurtleLaysTrail)->Arg(1000)->Arg(10000);
 
 void BM_RepaintWindowWithTrail(benchmark::State& state) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "bench_turtle";
-    char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
     auto previous = InstallPlatform(std::make_unique<TQtHeadlessPlatform>());
     {
         TFenster window("", false, nullptr);
