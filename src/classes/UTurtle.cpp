@@ -360,9 +360,9 @@ void TTurtle::Assign(const TObjekt& source) {
     TFigur::Assign(source);
     const auto* turtle = dynamic_cast<const TTurtle*>(&source);
     if (!turtle) return;
-    linienstaerke_->Value.CopyFrom(turtle->linienstaerke_->Value);
+    CopyValue(*linienstaerke_, *turtle->linienstaerke_);
     farbe_->Assign(*turtle->farbe_);
-    turtleSichtbar_->Value.CopyFrom(turtle->turtleSichtbar_->Value);
+    CopyValue(*turtleSichtbar_, *turtle->turtleSichtbar_);
     penDown_ = turtle->penDown_;
     x_ = turtle->x_;
     y_ = turtle->y_;
@@ -372,7 +372,10 @@ void TTurtle::Assign(const TObjekt& source) {
     trail.assign(turtle->trail_.begin(), turtle->trail_.end());
     trail_.swap(trail);
     trailCapacity_ = turtle->trailCapacity_;
-    ShowPosition();
+    for (const auto& [to, from] : {std::pair{xAttribut_, turtle->xAttribut_},
+                                   {yAttribut_, turtle->yAttribut_},
+                                   {kurs_, turtle->kurs_}})
+        CopyValue(*to, *from);
 }
 
 } // namespace qor
