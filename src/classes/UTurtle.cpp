@@ -99,7 +99,7 @@ TTurtle::TTurtle(std::string_view name, bool asBasePart, TObjekt* owner) : TFigu
 
     auto colour = CreateFarbe("", this, 0, 0, 0);
     farbe_ = colour.get();
-    farbeAttribut_ = &RegisterObjectAttribute("farbe", kIdFarbe, std::move(colour));
+    RegisterObjectAttribute("farbe", kIdFarbe, std::move(colour));
     linienstaerke_ = &RegisterAttribute("linienstärke"_cp, ValueKind::Integer);
     linienstaerke_->Value.SetInteger(3);
     turtleSichtbar_ = &RegisterAttribute("turtleSichtbar", ValueKind::Boolean);

@@ -102,7 +102,6 @@ private:
     static bool SomethingAt(TDrawCanvas& surface, double x, double y);
 
     TFarbe* farbe_;
-    TAttribut* farbeAttribut_;
     TAttribut* linienstaerke_;
     TAttribut* turtleSichtbar_;
     TAttribut* xAttribut_;
