@@ -5,6 +5,7 @@
 #include "classes/UFenster.h"
 #include "classes/UFigur.h"
 #include "classes/URechteck.h"
+#include "classes/UTurtle.h"
 #include "drawing/UDrawCanvas.h"
 #include "runtime/UNameFolding.h"
 
@@ -27,7 +28,7 @@ constexpr std::array<TClassInfo, 13> kClasses = {{
     {"DREIECK", kIdDreieck, true, nullptr},
     {"LINIE", kIdLinie, true, nullptr},
     {"TEXTFELD", kIdTextfeld, true, nullptr},
-    {"TURTLE", kIdTurtle, true, nullptr},
+    {"TURTLE", kIdTurtle, true, &MakeObject<TTurtle>},
     {"GRUPPE", kIdGruppe, true, nullptr},
     {"FARBE", kIdFarbe, false, &MakeObject<TFarbe>},
     {"FIGUR", kIdFigur, false, &MakeObject<TFigur>},
