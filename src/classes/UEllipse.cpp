@@ -325,15 +325,17 @@ std::unique_ptr<TObjekt> TKreis::Clone(std::string_view name, TObjekt* owner) co
 
 void TKreis::Assign(const TObjekt& source) {
     TGefuellteFigur::Assign(source);
-    const auto* circle = dynamic_cast<const TKreis*>(&source);
-    if (!circle) return;
-    radius_ = circle->radius_;
-    centreX_ = circle->centreX_;
-    centreY_ = circle->centreY_;
-    for (const auto& [to, from] : {std::pair{radiusAttribut_, circle->radiusAttribut_},
-                                   {mittex_, circle->mittex_},
-                                   {mittey_, circle->mittey_}})
-        to->Value.CopyFrom(from->Value);
+    // A triangle counts as a circle by its class id; it gives its outline and fill only, and the
+    // box stays the circle's own.
+    if (const auto* circle = dynamic_cast<const TKreis*>(&source)) {
+        radius_ = circle->radius_;
+        centreX_ = circle->centreX_;
+        centreY_ = circle->centreY_;
+        for (const auto& [to, from] : {std::pair{radiusAttribut_, circle->radiusAttribut_},
+                                       {mittex_, circle->mittex_},
+                                       {mittey_, circle->mittey_}})
+            to->Value.CopyFrom(from->Value);
+    }
     AttributeChanged(nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include "ClassTestSupport.h"
 #include "base/UCp1252.h"
 #include "classes/UEllipse.h"
+#include "classes/ULinie.h"
 
 #include <cmath>
 #include <functional>
@@ -525,4 +526,19 @@ TEST(Kreis, CloneCopiesRealsAndAttributes) {
               (std::vector{0, 7, 12}));
     EXPECT_EQ(BoxOf(kreis), BoxOf(k));
     EXPECT_EQ(kreis.Fuellart(), 1);
+}
+
+TEST(Kreis, AssignedATriangleTakesItsOutlineAndFillButKeepsItsOwnGeometry) {
+    // A triangle stands where a circle is expected (364 is a multiple of 52).
+    TDreieck d("d", false, nullptr);
+    Call(d, "verschieben", {100, 100});
+    Write(d, Cp<"randstärke">(), 3);
+    WriteColour(d, Cp<"füllfarbe">(), 4, 5, 6);
+    TKreis k("k", false, nullptr);
+    Write(k, "mittex", 20);
+    k.Assign(d);
+    EXPECT_EQ(Read(k, Cp<"randstärke">()), 3);
+    EXPECT_EQ(ColourOf(k.Fuellfarbe()), Rgb(4, 5, 6));
+    EXPECT_EQ((std::vector{k.CentreX(), k.CentreY(), k.Radius()}), (std::vector{20.0, 0.0, 10.0}));
+    EXPECT_EQ(BoxOf(k), (TBox{10, 10, 30, -10, 20, 20}));
 }
