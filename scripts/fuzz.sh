@@ -11,8 +11,9 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 ./scripts/setup.sh
 
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DQOR_FUZZ=ON -DQOR_WITH_QT=OFF -DQOR_BUILD_TESTS=OFF -DQOR_BUILD_BENCH=OFF >/dev/null
+# Optimised, but with assertions: a broken assertion is a finding.
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" \
+  -DCMAKE_CXX_COMPILER=clang++ -DQOR_FUZZ=ON -DQOR_WITH_QT=OFF -DQOR_BUILD_TESTS=OFF -DQOR_BUILD_BENCH=OFF >/dev/null
 cmake --build build-fuzz --target qor_fuzz
 
 shopt -s nullglob
