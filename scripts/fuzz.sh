@@ -41,6 +41,10 @@ for source in fuzz/targets/*.cpp; do
   else
     echo "fuzz $name: FAILED, see $log and $findings/" >&2
     tail -n 60 "$log" >&2
+    # The machine may be gone by the time someone reads this: the inputs themselves, to paste into a file.
+    for finding in "$findings"/*; do
+      echo "$finding (base64): $(head -c 65536 "$finding" | base64 -w0)" >&2
+    done
     failed+=("$name")
   fi
 done
