@@ -2,12 +2,17 @@
 #
 # QOR_SANITIZE=address,undefined (or any list -fsanitize takes) builds everything with those
 # sanitizers; undefined behaviour then stops the program instead of being reported and passed over.
+# scripts/asan.sh adds float-cast-overflow, which g++ leaves out of "undefined" (clang has it there): a
+# real that does not fit the whole number it is converted to.
 # QOR_FUZZ builds the core for the libFuzzer targets of fuzz/ (clang only); the targets themselves
 # add -fsanitize=fuzzer.
 set(QOR_SANITIZE "" CACHE STRING "Sanitizers for the whole build, for example address,undefined")
 option(QOR_FUZZ "Build the libFuzzer targets of fuzz/ (clang only)" OFF)
 
-set(qor_sanitizer_options -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+# The library's own bounds checks too: ASan cannot see an index past size() that still lies inside a
+# container's capacity (a std::string's inner buffer, a reserved vector).
+set(qor_sanitizer_options -fno-omit-frame-pointer -fno-sanitize-recover=undefined,float-cast-overflow
+    -D_GLIBCXX_ASSERTIONS)
 
 if(QOR_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")

@@ -11,8 +11,9 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 ./scripts/setup.sh
 
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DQOR_FUZZ=ON -DQOR_WITH_QT=OFF -DQOR_BUILD_TESTS=OFF -DQOR_BUILD_BENCH=OFF >/dev/null
+# Optimised, but with assertions: a broken assertion is a finding.
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" \
+  -DCMAKE_CXX_COMPILER=clang++ -DQOR_FUZZ=ON -DQOR_WITH_QT=OFF -DQOR_BUILD_TESTS=OFF -DQOR_BUILD_BENCH=OFF >/dev/null
 cmake --build build-fuzz --target qor_fuzz
 
 shopt -s nullglob
@@ -40,6 +41,10 @@ for source in fuzz/targets/*.cpp; do
   else
     echo "fuzz $name: FAILED, see $log and $findings/" >&2
     tail -n 60 "$log" >&2
+    # The machine may be gone by the time someone reads this: the inputs themselves, to paste into a file.
+    for finding in "$findings"/*; do
+      echo "$finding (base64): $(head -c 65536 "$finding" | base64 -w0)" >&2
+    done
     failed+=("$name")
   fi
 done

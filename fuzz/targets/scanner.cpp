@@ -42,11 +42,11 @@ std::size_t LeadingBlanks(const std::string& line) {
 // One line through the formatter, with the state of the line above.
 void FormatLine(std::string line, bool& inComment, std::int32_t& nextIndent) {
     TZeilenInformation info;
-    const std::string body = line.substr(LeadingBlanks(line));
-    const auto oldBlanks = static_cast<std::int32_t>(LeadingBlanks(line));
+    const std::size_t oldBlanks = LeadingBlanks(line);
+    const std::string body = line.substr(oldBlanks);
     const int inserted = FormatProgramLine(line, inComment, info, nextIndent);
     QOR_FUZZ_CHECK(info.Indent >= 0 && info.NextIndent >= 0);
-    QOR_FUZZ_CHECK(inserted == info.Indent - oldBlanks);
+    QOR_FUZZ_CHECK(inserted == info.Indent - static_cast<std::int32_t>(oldBlanks));
     QOR_FUZZ_CHECK(line == std::string(static_cast<std::size_t>(info.Indent), ' ') + body);
     QOR_FUZZ_CHECK(info.Styles.size() == line.size() + 1 && info.Styles.back() == StylePlain);
     for (const char style : info.Styles)
@@ -115,7 +115,19 @@ void CheckSkipBlanks(TScanner& scanner) {
     }
 }
 
-enum class TMove { None, GiveBack, LineCol, SkipBlanks, Jump };
+// A breakpoint set or cleared while the program runs: the separators change under the scanner, and the
+// texts of the token read last stay as they were.
+void ToggleBreakpoint(TScanner& scanner, TTextModel& editor, TChoices& choices) {
+    if (editor.Count() == 0) return;
+    TZeilenInformation& info = editor.LineInfo(static_cast<int>(choices.Below(editor.Count())));
+    info.Breakpoint = !info.Breakpoint;
+    const std::string raw = scanner.RawText();
+    const std::string text = scanner.TokenText();
+    scanner.MarkBreakpoints();
+    QOR_FUZZ_CHECK(scanner.RawText() == raw && scanner.TokenText() == text);
+}
+
+enum class TMove { None, GiveBack, LineCol, SkipBlanks, Jump, Breakpoint };
 
 // The move after a token. The token read again after a give-back is not given back again, so the
 // pulling always moves on.
@@ -125,12 +137,15 @@ TMove NextMove(TChoices& choices, bool gaveBack) {
     case 1: return TMove::LineCol;
     case 2: return TMove::SkipBlanks;
     case 3: return TMove::Jump;
+    case 4: return TMove::Breakpoint;
     default: return TMove::None;
     }
 }
 
-// Pulls tokens to the end of the text, with give-backs, skips, line lookups and a few jumps between them.
-void PullTokens(TScanner& scanner, TChoices& choices, int lineCount) {
+// Pulls tokens to the end of the text, with give-backs, skips, line lookups, breakpoint changes and a few
+// jumps between them.
+void PullTokens(TScanner& scanner, TTextModel& editor, TChoices& choices) {
+    const int lineCount = editor.Count();
     constexpr int MaxJumps = 8;
     const auto length = static_cast<std::int64_t>(scanner.Source().size());
     // Every token moves on by a character at least, and each is read at most twice.
@@ -156,6 +171,7 @@ void PullTokens(TScanner& scanner, TChoices& choices, int lineCount) {
                 scanner.SetPosition(
                     1 + static_cast<std::int32_t>(choices.Below(static_cast<std::uint32_t>(length + 2))));
             break;
+        case TMove::Breakpoint: ToggleBreakpoint(scanner, editor, choices); break;
         }
     }
     // Reading past the end keeps giving the end.
@@ -187,6 +203,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scanner.LoadProgram(editor);
     scanner.MarkBreakpoints();
     QOR_FUZZ_CHECK(scanner.LineStarts().size() == static_cast<std::size_t>(editor.Count()));
-    PullTokens(scanner, choices, editor.Count());
+    PullTokens(scanner, editor, choices);
     return 0;
 }
