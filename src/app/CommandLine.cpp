@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/PasswordHashCommand.h"
+#include "app/RunCommand.h"
 
 #include <ostream>
 
@@ -43,6 +44,7 @@ int RunCommandLine(const std::vector<std::string>& args, TCommandLineIo io) {
         io.Out << HelpText();
         return 0;
     }
+    if (first == "run") return RunRunCommand({args.begin() + 1, args.end()}, io);
     if (first == "--passwort-hash") return RunPasswordHashCommand(io);
     if (first == "--version") {
         io.Out << "QOR 1.5\n";

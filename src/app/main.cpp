@@ -3,11 +3,35 @@
 #include "base/UDecimalSeparator.h"
 
 #include <iostream>
+#include <memory>
+
+#ifdef QOR_WITH_QT
+#include "drawing/UPlatform.h"
+#include "qt/UQtPlatform.h"
+
+#include <QGuiApplication>
+
+namespace {
+
+// "qor run" draws into virtual windows: it needs Qt's fonts and images, not a display.
+std::unique_ptr<QGuiApplication> HeadlessApplication(int& argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    auto application = std::make_unique<QGuiApplication>(argc, argv);
+    qor::InstallPlatform(std::make_unique<qor::TQtHeadlessPlatform>());
+    return application;
+}
+
+} // namespace
+#endif
 
 int main(int argc, char** argv) {
     qor::CriticalSections(); // the shared locks exist before anything can take one
     qor::UseSystemDecimalSeparator();
     std::vector<std::string> args(argv + 1, argv + argc);
+#ifdef QOR_WITH_QT
+    std::unique_ptr<QGuiApplication> application;
+    if (!args.empty() && args[0] == "run") application = HeadlessApplication(argc, argv);
+#endif
     const int status = qor::RunCommandLine(args, {std::cout, std::cerr, std::cin});
     return status < 0 ? 0 : status;
 }

@@ -56,6 +56,10 @@ public:
     std::string PopString() { return top_ > 0 ? PopSlot().TakeString() : std::string(); }
     TObjekt* PopObject() { return top_ > 0 ? PopSlot().AsObject() : nullptr; }
     TAblaufsteuerung PopControl() { return top_ > 0 ? PopSlot().AsControl() : TAblaufsteuerung::NoControl; }
+    // Removes the top value without reading it; its slot keeps the value object.
+    void Drop() {
+        if (top_ > 0) --top_;
+    }
     // Hands the top value object itself to the caller; the slot is empty afterwards.
     std::unique_ptr<TVariant> PopVariant() {
         if (top_ <= 0) return nullptr;

@@ -1,0 +1,174 @@
+#include "app/RunCommand.h"
+
+#include "base/UCp1252.h"
+#include "base/UCriticalSections.h"
+#include "base/UFehler.h"
+#include "base/URunOptions.h"
+#include "frontend/UTextModel.h"
+#include "interpreter/UDefaultWindowNeed.h"
+#include "interpreter/UInterpreter.h"
+#include "interpreter/UVariablenText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <ostream>
+
+namespace qor {
+
+namespace {
+
+enum class TRunEnd { Finished, Failed, StepLimit };
+
+bool ParseCount(const std::string& text, std::int64_t& value) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && stop == end && value >= 0;
+}
+
+// The option at args[i]; i moves past a value it takes. False with error set when it is unusable.
+bool ParseOption(const std::vector<std::string>& args, std::size_t& i, TRunCommandOptions& options,
+                 std::string& error) {
+    const std::string& arg = args[i];
+    if (arg == "--vars")
+        options.Vars = true;
+    else if (arg == "--trace")
+        options.Trace = true;
+    else if (arg == "--keine-zuweisung-zu-attributen")
+        options.KeineZuweisungZuAttributen = true;
+    else if (arg == "--png" || arg == "--max-steps") {
+        if (i + 1 >= args.size()) {
+            error = "Nach " + arg + " fehlt ein Wert.";
+            return false;
+        }
+        const std::string& value = args[++i];
+        if (arg == "--png")
+            options.PngPrefix = value;
+        else if (!ParseCount(value, options.MaxSteps)) {
+            error = "--max-steps erwartet eine Zahl ab 0, nicht \"" + value + "\".";
+            return false;
+        }
+    } else {
+        error = "Unbekannte Option \"" + arg + "\".";
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> LinesOf(const TTextModel& model) {
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(model.Count()));
+    for (int i = 0; i < model.Count(); ++i)
+        lines.push_back(model.Text(i));
+    return lines;
+}
+
+// The editor line the run control would mark: the scanner's line, clamped to the last line.
+int MarkedLine(const TScanner& scanner, int lineCount) {
+    return std::clamp(scanner.GetLineCol().first, 0, std::max(lineCount - 1, 0));
+}
+
+class TRun {
+public:
+    TRun(const TRunCommandOptions& options, const std::vector<std::string>& lines, TCommandLineIo io)
+        : options_(options), io_(io), lineCount_(static_cast<int>(lines.size())) {
+        TLock lock(RunLock());
+        scanner_.LoadLines(lines);
+        interpreter_ = std::make_unique<TInterpreter>(scanner_, DefaultWindowNeeded(lines), &errors_);
+        scanner_.SkipBlanks();
+    }
+
+    ~TRun() {
+        TLock lock(RunLock());
+        interpreter_.reset();
+    }
+
+    // Steps in timer mode until the end of the text, an error or the step limit.
+    TRunEnd Execute() {
+        TLock lock(RunLock());
+        for (std::int64_t steps = 0; !scanner_.AtEnd() && !interpreter_->HasError(); ++steps) {
+            if (steps == options_.MaxSteps) return TRunEnd::StepLimit;
+            {
+                TLock step(StepLock());
+                interpreter_->ExecuteStatement(TStepMode::Timer);
+            }
+            if (options_.Trace) io_.Out << "Z." << MarkedLine(scanner_, lineCount_) << '\n';
+        }
+        return interpreter_->HasError() ? TRunEnd::Failed : TRunEnd::Finished;
+    }
+
+    void PrintError() {
+        if (const TFehler* error = interpreter_->Error())
+            io_.Out << Cp1252ToUtf8(ErrorLineText(*error)) << '\n';
+    }
+
+    void PrintVariables() {
+        TLock step(StepLock());
+        std::vector<std::string> texts = VariablesViewTexts(interpreter_->VarSpace());
+        if (texts.size() > MaxVariableEntries) texts.resize(MaxVariableEntries);
+        for (const std::string& text : texts)
+            io_.Out << Cp1252ToUtf8(WithoutStyleBytes(text)) << '\n';
+    }
+
+private:
+    const TRunCommandOptions& options_;
+    TCommandLineIo io_;
+    int lineCount_;
+    TScanner scanner_;
+    TFehlerVerwaltung errors_;
+    std::unique_ptr<TInterpreter> interpreter_;
+};
+
+} // namespace
+
+std::optional<TRunCommandOptions> ParseRunOptions(const std::vector<std::string>& args, std::string& error) {
+    TRunCommandOptions options;
+    bool haveFile = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i].starts_with("--")) {
+            if (!ParseOption(args, i, options, error)) return std::nullopt;
+        } else if (haveFile) {
+            error = "Nur eine Programmdatei kann ausgeführt werden.";
+            return std::nullopt;
+        } else {
+            options.File = args[i];
+            haveFile = true;
+        }
+    }
+    if (!haveFile) {
+        error = "Es fehlt die Programmdatei (qor run [OPTIONEN] DATEI.qor).";
+        return std::nullopt;
+    }
+    return options;
+}
+
+int RunRunCommand(const std::vector<std::string>& args, TCommandLineIo io) {
+    std::string error;
+    const auto options = ParseRunOptions(args, error);
+    if (!options) {
+        io.Err << "qor run: " << error << '\n';
+        return 2;
+    }
+    if (options->PngPrefix) {
+        io.Err << "qor run: --png wird noch nicht unterstützt.\n";
+        return 2;
+    }
+    TTextModel model;
+    const TLoadResult loaded = model.LoadFromFile(options->File);
+    if (!loaded.Loaded) {
+        io.Err << "qor run: " << Cp1252ToUtf8(loaded.Error) << '\n';
+        return 2;
+    }
+    SetKeineZuweisungZuAttributen(options->KeineZuweisungZuAttributen);
+
+    TRun run(*options, LinesOf(model), io);
+    const TRunEnd end = run.Execute();
+    run.PrintError();
+    if (options->Vars) run.PrintVariables();
+    if (end == TRunEnd::StepLimit) {
+        io.Err << "Abbruch: Schrittgrenze " << options->MaxSteps << " erreicht\n";
+        return 3;
+    }
+    return end == TRunEnd::Failed ? 1 : 0;
+}
+
+} // namespace qor

@@ -1,0 +1,155 @@
+#pragma once
+// The interpreter runs a program straight from the scanner: no syntax tree, no token list. Every
+// routine pulls tokens, gives the last one back when it belongs to the caller, and computes on the
+// run's TStack. Loops, conditions and user-method calls jump by scanner positions with control
+// records on the stack, so neither the program's loops nor its calls deepen the C++ stack.
+//
+// Errors of the program are one TFehler record (the first one wins); after it every routine returns
+// at once. Numeric faults arrive as TNumericFault from the value and class layers and are turned into
+// that record by the statement step.
+//
+// Threads: main thread only. ExecuteStatement holds ObjectsLock while a statement runs; the run
+// control calls it under StepLock.
+
+#include "base/UFehler.h"
+#include "classes/UFenster.h"
+#include "classes/UKlassen.h"
+#include "frontend/UScanner.h"
+#include "runtime/UStack.h"
+#include "runtime/UVariablen.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qor {
+
+enum class TStepMode : std::uint8_t {
+    Timer = 0,      // the run control's timer: a breakpoint mark ends the step
+    SingleStep = 1, // "Einzelschritt": a breakpoint mark is passed over
+};
+
+struct TStepResult {
+    bool RanName = false; // the statement began with a name (declaration, assignment, call)
+    bool Stopped = false; // the step ended at a breakpoint mark without executing a statement
+};
+
+class TInterpreter {
+public:
+    // Create: factory, variable space with its built-ins, stack; the default window when the
+    // program needs one; the pre-scan of user methods. A pre-scan error goes to errorList at once.
+    // The scanner and the error list are not owned and outlive the interpreter.
+    TInterpreter(TScanner& scanner, bool needsDefaultWindow, TFehlerVerwaltung* errorList = nullptr);
+    TInterpreter(const TInterpreter&) = delete;
+    TInterpreter& operator=(const TInterpreter&) = delete;
+    // Destroy: windows stop painting and close, then every object of the run goes.
+    ~TInterpreter();
+
+    // One statement (plus the breakpoint marks in front of it in single-step mode).
+    TStepResult ExecuteStatement(TStepMode mode);
+
+    // Records the first error at the start of the token being read; later calls are ignored.
+    void RuntimeError(std::string_view message);
+
+    // An expression; its value is left on the stack.
+    void EvalExpression();
+    // An expression checked or converted for a destination of that kind and class.
+    void EvalTyped(ValueKind kind, std::int32_t classId);
+    // A name with its "." chain. As a value (asTarget false) it is pushed and none is returned; as a
+    // target the value object itself is returned for writing. When the chain ends in a call whose
+    // result is wanted as a target, the result is kept in resultHolder, which must outlive its use.
+    TVariant* EvalDesignator(bool asTarget, TVariant& resultHolder);
+    // Reads the argument list and runs the method. True when it left its result on the stack.
+    bool InvokeMethod(TMethode& methode);
+    // Repaints the drawing window of every window object of the run.
+    void RefreshWindows();
+    // The pre-scan: declares every user method and rewinds to the start of the text.
+    void ScanMethods();
+
+    bool HasError() const { return hasError_; }
+    // The first error, or none. The error list gets its own copy when the step ends.
+    const TFehler* Error() const { return error_ ? &*error_ : nullptr; }
+
+    TScanner& Scanner() { return scanner_; }
+    TVarSpace& VarSpace() { return *varSpace_; }
+    const TVarSpace& VarSpace() const { return *varSpace_; }
+    TStack& Stack() { return *stack_; }
+    TKlassenFabrik& Factory() { return *factory_; }
+    const std::vector<TFenster*>& Windows() const { return windows_; }
+    TFenster* DefaultWindow() const { return defaultWindow_; }
+    TObjekt* WithObject() const { return withObject_; }
+    std::int32_t LoopDepth() const { return loopDepth_; }
+
+private:
+    // Expression levels, weakest first.
+    void EvalComparison();
+    void EvalSum();
+    void Concatenate(bool leftIsText, bool rightIsText);
+    void EvalTerm();
+    void EvalSigned();
+    void EvalPrimary();
+    void ConvertForDestination(ValueKind kind, std::int32_t classId);
+
+    // Designator steps.
+    void CallInDesignator(TMethode& methode, TVariant*& current, bool& resultOnStack);
+    void BindParameter(const TParameter& parameter);
+    void BindVariableParameter(const TParameter& parameter);
+    bool ReadArguments(TMethode& methode);
+
+    // Statements.
+    void ExecNameStatement(std::int32_t position);
+    void ExecAssignment(TVariant& target);
+    void DeclareVariables();
+    bool ReadDeclaredNames(std::vector<std::string>& names);
+    void DeclareOfType(const std::vector<std::string>& names);
+    void DeclareObjects(const std::vector<std::string>& names, const std::string& className);
+    void ExecWiederhole();
+    void ExecCountedLoop();
+    void ExecHeadTestLoop();
+    void ExecWiederholeEnd();
+    void RepeatCounted();
+    void RepeatHeadTest();
+    void RepeatFootTest();
+    void ExecSolange();
+    void ExecSolangeEnd();
+    void ExecWenn();
+    void SkipFalseBranch();
+    void ExecSonst();
+    void ExecWennEnd();
+    void ExecFuer();
+    void SkipToEnd();
+    void LeaveLoop();
+    bool PopCondition();
+
+    // User methods.
+    void ScanMethodDeclaration();
+    void ReadParameterList(TMethode& methode);
+    void ParseParameterGroup(TMethode& methode);
+    void SkipMethodDeclaration();
+    void ReturnFromMethod();
+    void ForgetWindowsOfInnermostScope();
+
+    void Dispatch(TokenKind token, std::int32_t position, TStepResult& result);
+    void HandOverError();
+    bool Expect(TokenKind kind, std::string_view message);
+    TokenKind Next() { return scanner_.NextToken(); }
+
+    void CloseWindows();
+
+    TScanner& scanner_;
+    TFehlerVerwaltung* errorList_;
+    std::unique_ptr<TKlassenFabrik> factory_;
+    std::unique_ptr<TVarSpace> varSpace_;
+    std::unique_ptr<TStack> stack_;
+    std::vector<TFenster*> windows_; // owned by their variables
+    TFenster* defaultWindow_ = nullptr;
+    TObjekt* withObject_ = nullptr;
+    std::int32_t loopDepth_ = 0;
+    bool hasError_ = false;
+    std::optional<TFehler> error_;
+};
+
+} // namespace qor

@@ -1,0 +1,74 @@
+// Steps: one statement each, what they report, and breakpoint marks.
+#include "InterpreterFixture.h"
+#include "frontend/UTextModel.h"
+
+namespace qor::test {
+namespace {
+
+TEST(Steps, ReportWhetherTheStatementBeganWithAName) {
+    TProgramRun run("x: Integer\nwiederhole 1 mal\n  x := 1\n*wiederhole\nm()\nmethode m()\nende");
+    const bool expected[] = {true, false, true, false, true, false, false};
+    for (bool ranName : expected) {
+        ASSERT_FALSE(run.Done());
+        EXPECT_EQ(run.Step().RanName, ranName);
+    }
+    EXPECT_TRUE(run.Done());
+}
+
+TEST(Steps, LeaveTheScannerAtTheNextStatement) {
+    TProgramRun run("x: Integer\nwenn x = 0 dann\n  x := 1\n*wenn\nx := 2");
+    const int lines[] = {1, 2, 3, 4, 4};
+    for (int line : lines) {
+        run.Step();
+        EXPECT_EQ(run.Line(), line);
+    }
+    EXPECT_TRUE(run.Done());
+}
+
+class Breakpoint : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* line : {"x: Integer", "x := 1", "x := 2"})
+            model_.Add(line);
+        model_.LineInfo(1).Breakpoint = true;
+        scanner_.LoadProgram(model_);
+        scanner_.MarkBreakpoints();
+        interpreter_ = std::make_unique<TInterpreter>(scanner_, false);
+        scanner_.SkipBlanks();
+        interpreter_->ExecuteStatement(TStepMode::Timer);
+    }
+    std::string X() const { return interpreter_->VarSpace().Lookup("x")->DisplayText(); }
+
+    TTextModel model_;
+    TScanner scanner_;
+    std::unique_ptr<TInterpreter> interpreter_;
+};
+
+TEST_F(Breakpoint, EndsATimerStepInFrontOfTheMarkedStatement) {
+    const TStepResult stopped = interpreter_->ExecuteStatement(TStepMode::Timer);
+    EXPECT_TRUE(stopped.Stopped);
+    EXPECT_FALSE(stopped.RanName);
+    EXPECT_EQ(X(), "0");
+    EXPECT_EQ(scanner_.GetLineCol().first, 1);
+    const TStepResult next = interpreter_->ExecuteStatement(TStepMode::Timer);
+    EXPECT_FALSE(next.Stopped);
+    EXPECT_EQ(X(), "1");
+}
+
+TEST_F(Breakpoint, IsPassedOverByASingleStep) {
+    const TStepResult step = interpreter_->ExecuteStatement(TStepMode::SingleStep);
+    EXPECT_FALSE(step.Stopped);
+    EXPECT_TRUE(step.RanName);
+    EXPECT_EQ(X(), "1");
+}
+
+TEST_F(Breakpoint, MarksChangedDuringTheRunTakeEffect) {
+    model_.LineInfo(1).Breakpoint = false;
+    model_.LineInfo(2).Breakpoint = true;
+    scanner_.MarkBreakpoints();
+    EXPECT_FALSE(interpreter_->ExecuteStatement(TStepMode::Timer).Stopped);
+    EXPECT_TRUE(interpreter_->ExecuteStatement(TStepMode::Timer).Stopped);
+}
+
+} // namespace
+} // namespace qor::test
