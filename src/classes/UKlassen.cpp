@@ -4,7 +4,9 @@
 #include "classes/UFarbe.h"
 #include "classes/UFenster.h"
 #include "classes/UFigur.h"
+#include "classes/UGruppe.h"
 #include "classes/URechteck.h"
+#include "classes/UTextfeld.h"
 #include "drawing/UDrawCanvas.h"
 #include "runtime/UNameFolding.h"
 
@@ -26,9 +28,9 @@ constexpr std::array<TClassInfo, 13> kClasses = {{
     {"KREIS", kIdKreis, true, nullptr},
     {"DREIECK", kIdDreieck, true, nullptr},
     {"LINIE", kIdLinie, true, nullptr},
-    {"TEXTFELD", kIdTextfeld, true, nullptr},
+    {"TEXTFELD", kIdTextfeld, true, &MakeObject<TTextfeld>},
     {"TURTLE", kIdTurtle, true, nullptr},
-    {"GRUPPE", kIdGruppe, true, nullptr},
+    {"GRUPPE", kIdGruppe, true, &MakeObject<TGruppe>},
     {"FARBE", kIdFarbe, false, &MakeObject<TFarbe>},
     {"FIGUR", kIdFigur, false, &MakeObject<TFigur>},
     {"GEFÜLLTEFIGUR"_cp, kIdGefuellteFigur, false, &MakeObject<TGefuellteFigur>},
