@@ -119,9 +119,9 @@ void TFenster::Draw(TDrawCanvas&) {}
 
 std::unique_ptr<TObjekt> TFenster::Clone(std::string_view name, TObjekt* owner) const {
     auto copy = std::make_unique<TFenster>(name, false, owner);
-    copy->name_->Value.CopyFrom(name_->Value);
+    CopyValue(*copy->name_, *name_);
     if (form_ && copy->form_) copy->form_->Surface().GridVisible = form_->Surface().GridVisible;
-    copy->strichabstand_->Value.CopyFrom(strichabstand_->Value);
+    CopyValue(*copy->strichabstand_, *strichabstand_);
     return copy;
 }
 

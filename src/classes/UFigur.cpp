@@ -203,7 +203,7 @@ void TFigur::Assign(const TObjekt& source) {
     for (const auto& [to, from] : {std::pair{sichtbar_, figure->sichtbar_},
                                    {randstaerke_, figure->randstaerke_},
                                    {randart_, figure->randart_}})
-        to->Value.CopyFrom(from->Value);
+        CopyValue(*to, *from);
     randfarbe_->Assign(*figure->randfarbe_);
 }
 
@@ -301,7 +301,7 @@ void TGefuellteFigur::Assign(const TObjekt& source) {
     const auto* filled = dynamic_cast<const TGefuellteFigur*>(&source);
     if (!filled) return;
     fuellfarbe_->Assign(*filled->fuellfarbe_);
-    fuellart_->Value.CopyFrom(filled->fuellart_->Value);
+    CopyValue(*fuellart_, *filled->fuellart_);
 }
 
 } // namespace qor

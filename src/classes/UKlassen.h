@@ -59,6 +59,12 @@ inline void StoreInteger(TAttribut& attribute, std::int32_t value) {
         attribute.Value.SetInteger(value);
 }
 
+// Copies another object's attribute value into a class's own, marked as changed like a write.
+inline void CopyValue(TAttribut& to, const TAttribut& from) {
+    to.Value.CopyFrom(from.Value);
+    to.Value.Changed = true;
+}
+
 // One class of the language. Make is none while the class is not built yet; the factory then
 // has no prototype for it.
 struct TClassInfo {

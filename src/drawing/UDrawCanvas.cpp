@@ -5,8 +5,6 @@
 #include "drawing/UPlatform.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <ranges>
 #include <utility>
 
 namespace qor {
@@ -27,9 +25,9 @@ std::int32_t GridLineCount(std::int32_t origin, std::int32_t spacing) {
     return static_cast<std::int32_t>(RoundHalfEven(static_cast<double>(origin) / spacing));
 }
 
+// Lines outside the picture are drawn and clipped by the canvas. The outermost grid line lies at most
+// half a spacing beyond the picture, so every coordinate fits.
 void Line(TCanvas& canvas, std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
-    // Lines outside the picture are clipped by the canvas; beyond 32 bits they are not drawn.
-    if (std::max({std::abs(x1), std::abs(y1), std::abs(x2), std::abs(y2)}) > INT32_MAX) return;
     canvas.MoveTo(static_cast<std::int32_t>(x1), static_cast<std::int32_t>(y1));
     canvas.LineTo(static_cast<std::int32_t>(x2), static_cast<std::int32_t>(y2));
 }
@@ -57,7 +55,7 @@ TSurfaceFigure::~TSurfaceFigure() {
 }
 
 void TSurfaceFigure::AddKeeper(TFigureKeeper& keeper) {
-    if (std::ranges::find(keepers_, &keeper) == keepers_.end()) keepers_.push_back(&keeper);
+    if (std::find(keepers_.begin(), keepers_.end(), &keeper) == keepers_.end()) keepers_.push_back(&keeper);
 }
 
 void TSurfaceFigure::RemoveKeeper(TFigureKeeper& keeper) {
@@ -79,7 +77,7 @@ TDrawCanvas::~TDrawCanvas() {
 
 void TDrawCanvas::AddFigure(TSurfaceFigure& figure) {
     auto& list = figure.ClassId() == kTurtleClassId ? turtles_ : figures_;
-    if (std::ranges::find(list, &figure) != list.end()) return;
+    if (std::find(list.begin(), list.end(), &figure) != list.end()) return;
     list.push_back(&figure);
     figure.surfaces_.push_back(this);
 }
@@ -151,8 +149,8 @@ void TDrawCanvas::PaintFigures() {
         for (TSurfaceFigure* turtle : turtles_)
             turtle->Probe(*this);
     // The turtle added first ends up on top.
-    for (TSurfaceFigure* turtle : turtles_ | std::views::reverse)
-        turtle->Draw(*this);
+    for (auto turtle = turtles_.rbegin(); turtle != turtles_.rend(); ++turtle)
+        (*turtle)->Draw(*this);
 }
 
 void TDrawCanvas::Paint() {

@@ -97,10 +97,9 @@ TPairRule PairRule(TAction action) {
     }
 }
 
-// out := text[from, to) without the characters drop1 and drop2.
-void AssignWithout(std::string& out, const std::string& text, std::int32_t from, std::int32_t to, char drop1,
+// out += text[from, to) without the characters drop1 and drop2.
+void AppendWithout(std::string& out, const std::string& text, std::int32_t from, std::int32_t to, char drop1,
                    char drop2) {
-    out.clear();
     std::int32_t run = from;
     for (std::int32_t i = from; i < to; ++i) {
         if (text[i] != drop1 && text[i] != drop2) continue;
@@ -108,6 +107,12 @@ void AssignWithout(std::string& out, const std::string& text, std::int32_t from,
         run = i + 1;
     }
     out.append(text, run, to - run);
+}
+
+void AssignWithout(std::string& out, const std::string& text, std::int32_t from, std::int32_t to, char drop1,
+                   char drop2) {
+    out.clear();
+    AppendWithout(out, text, from, to, drop1, drop2);
 }
 
 TScannerTextOrigin TextOrigin(TokenKind kind) {
@@ -179,6 +184,7 @@ template <typename TextOf> void TScanner::Build(std::size_t count, TextOf textOf
     tokenText_.clear();
     rawText_.clear();
     tokenTextReady_ = rawTextReady_ = true;
+    givenBack_.Valid = false;
 }
 
 void TScanner::LoadProgram(const TTextModel& editor) {
@@ -194,22 +200,34 @@ void TScanner::LoadLines(const std::vector<std::string>& lines) {
 }
 
 char TScanner::ReadChar() {
+    givenBack_.Valid = false;
     const std::int32_t index = pos_ - 1;
     const char c = At(index);
-    if (!rawTextReady_) MakeRawText();
-    if (c != '\0' && c != '\r') rawText_ += c;
+    if (!rawTextReady_ && (readFrom_ == readTo_ || index == readTo_)) {
+        // Characters read one after the other behind a token are noted as a second span of its raw
+        // text, which drops CR and NUL when it is made.
+        if (readFrom_ == readTo_) readFrom_ = index;
+        readTo_ = index + 1;
+    } else {
+        if (!rawTextReady_) MakeRawText();
+        if (c != '\0' && c != '\r') rawText_ += c;
+    }
     Consume(index);
     current_ = c;
     return c;
 }
 
 void TScanner::UnreadChar() {
+    givenBack_.Valid = false;
     --pos_;
     if (pos_ < limit_) atEnd_ = false;
 }
 
 void TScanner::PutBack() {
     if (!canPutBack_) return;
+    givenBack_.Valid = true;
+    givenBack_.AtEnd = atEnd_;
+    givenBack_.End = pos_;
     pos_ = tokenStart_;
     canPutBack_ = false;
     if (pos_ < limit_) atEnd_ = false;
@@ -217,6 +235,8 @@ void TScanner::PutBack() {
 
 void TScanner::MakeRawText() const {
     AssignWithout(rawText_, source_, rawFrom_, std::min(rawTo_, limit_), '\r', '\0');
+    if (readFrom_ < readTo_)
+        AppendWithout(rawText_, source_, std::min(readFrom_, limit_), std::min(readTo_, limit_), '\r', '\0');
     rawTextReady_ = true;
 }
 
@@ -233,6 +253,16 @@ void TScanner::MakeTokenText() const {
 }
 
 TokenKind TScanner::NextToken() {
+    if (givenBack_.Valid && pos_ == tokenStart_) {
+        // The texts, values and spans of the token are still those of its first reading.
+        givenBack_.Valid = false;
+        pos_ = givenBack_.End;
+        atEnd_ = givenBack_.AtEnd;
+        current_ = At(rawTo_ - 1);
+        canPutBack_ = true;
+        return lastKind_;
+    }
+    givenBack_.Valid = false;
     tokenStart_ = pos_;
     canPutBack_ = true;
     std::int32_t first = 0;
@@ -243,8 +273,10 @@ TokenKind TScanner::NextToken() {
     current_ = At(rawEnd - 1);
     rawFrom_ = first;
     rawTo_ = rawEnd;
+    readFrom_ = readTo_ = 0;
     rawTextReady_ = tokenTextReady_ = false;
     textOrigin_ = TextOrigin(kind);
+    lastKind_ = kind;
     return kind;
 }
 
@@ -444,6 +476,7 @@ std::pair<int, int> TScanner::GetLineCol() const {
 
 void TScanner::MarkBreakpoints() {
     if (editor_ == nullptr) return;
+    givenBack_.Valid = false;
     // The last token's texts may span a separator that is about to change.
     RawText();
     TokenText();

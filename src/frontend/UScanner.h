@@ -44,6 +44,7 @@ public:
     void SetPosition(std::int32_t position) {
         pos_ = position;
         current_ = ' ';
+        givenBack_.Valid = false;
     }
     // Moves Pos to the first character of the next token (or breakpoint mark).
     void SkipBlanks();
@@ -115,6 +116,18 @@ private:
     void SkipLineCommentChars();
     bool ConvertReal(std::int32_t first, std::int32_t end);
 
+    // The token given back last, as NextToken left the scanner after it: reading it again right away
+    // (the interpreter's every expression level looks one token ahead and gives it back) restores
+    // that state instead of scanning the same characters again. Anything else that moves or reads
+    // invalidates it.
+    struct TGivenBack {
+        bool Valid = false;
+        bool AtEnd = false;
+        std::int32_t End = 0;
+    };
+    TGivenBack givenBack_;
+    TokenKind lastKind_ = TokenKind::OEOF;
+
     std::string source_{LineSeparator};
     std::vector<std::int32_t> lineStarts_;
     std::int32_t limit_ = 0; // source_.size() - 1: indices below it are delivered, the final CR never
@@ -133,6 +146,8 @@ private:
     std::int32_t textTo_ = 0;
     std::int32_t rawFrom_ = 0; // RawText's span of Source
     std::int32_t rawTo_ = 0;
+    std::int32_t readFrom_ = 0; // characters ReadChar read after the token, still to be added
+    std::int32_t readTo_ = 0;
     std::int32_t intValue_ = 0;
     double realValue_ = 0.0;
     int lineNo_ = 0;

@@ -7,8 +7,6 @@
 #include "runtime/UNameFolding.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
 
 namespace qor {
 
@@ -445,9 +443,68 @@ void TInterpreter::ConvertForDestination(ValueKind kind, std::int32_t classId) {
 
 // A call inside a designator. Its result stays on the stack while nothing else needs it, so that a
 // function used as a value costs no copy.
-void TInterpreter::CallInDesignator(TMethode& methode, TVariant*& current, bool& resultOnStack) {
-    current = nullptr;
-    resultOnStack = InvokeMethod(methode);
+void TInterpreter::CallInDesignator(TMethode& methode, TDesignator& d) {
+    d.Methode = &methode;
+    d.Current = nullptr;
+    d.ResultOnStack = InvokeMethod(methode);
+}
+
+// The result of a call is moved off the stack when the chain goes on or a target is wanted.
+void TInterpreter::TakeResult(TDesignator& d) {
+    if (!d.ResultOnStack) return;
+    d.Holder.CopyFrom(*stack_->Peek());
+    stack_->Drop();
+    d.Current = &d.Holder;
+    d.ResultOnStack = false;
+}
+
+// The first name: an attribute or method of the "für" object, else a name of the variable space.
+bool TInterpreter::ResolveFirstName(TDesignator& d) {
+    if (withObject_) {
+        if (TAttribut* attribute = withObject_->FindAttribute(d.FirstName)) {
+            d.Current = &attribute->Value;
+            return true;
+        }
+        if (TMethode* methode = withObject_->FindMethod(d.FirstName)) {
+            CallInDesignator(*methode, d);
+            return true;
+        }
+    }
+    TVariant* value = varSpace_->Lookup(d.FirstName);
+    if (!value) {
+        RuntimeError(Joined("Den Bezeichner ", d.FirstName, " gibt es nicht."));
+        return false;
+    }
+    if (value->Kind() == ValueKind::Methode)
+        CallInDesignator(*value->AsMethode(), d);
+    else
+        d.Current = value;
+    return true;
+}
+
+// One ". name" of the chain; the point has been read.
+void TInterpreter::FollowMember(TDesignator& d) {
+    TakeResult(d);
+    if (!d.Current && d.Methode) return RuntimeError(Joined("Die Methode ", d.Methode->Name, kKeinObjekt));
+    const TokenKind token = Next();
+    if (!d.Current || d.Current->Kind() != ValueKind::Objekt) {
+        d.Methode = nullptr;
+        return RuntimeError(Joined(d.FirstName, kKeineEigenschaften));
+    }
+    if (token != K::OIdentifier) {
+        d.Methode = nullptr;
+        return RuntimeError(kNachDemPunkt);
+    }
+    TObjekt* objekt = d.Current->AsObject();
+    const std::string& name = scanner_.TokenText();
+    if (TAttribut* attribute = objekt ? objekt->FindAttribute(name) : nullptr) {
+        d.Current = &attribute->Value;
+        d.Methode = nullptr;
+    } else if (TMethode* methode = objekt ? objekt->FindMethod(name) : nullptr) {
+        CallInDesignator(*methode, d);
+    } else {
+        RuntimeError(Joined(name, kNichtDerName, d.FirstName));
+    }
 }
 
 TVariant* TInterpreter::EvalDesignator(bool asTarget, TVariant& resultHolder) {
@@ -456,88 +513,29 @@ TVariant* TInterpreter::EvalDesignator(bool asTarget, TVariant& resultHolder) {
         RuntimeError(kBezeichnerPunkt);
         return nullptr;
     }
-    const std::string firstName = scanner_.TokenText();
-    TVariant* current = nullptr;
-    TMethode* methode = nullptr;
-    bool resultOnStack = false;
-    // The result of a call is moved off the stack when the chain goes on or a target is wanted.
-    auto takeResult = [&] {
-        if (!resultOnStack) return;
-        resultHolder.CopyFrom(*stack_->Peek());
-        stack_->Drop();
-        current = &resultHolder;
-        resultOnStack = false;
-    };
-
-    bool found = false;
-    if (withObject_) {
-        if (TAttribut* attribute = withObject_->FindAttribute(firstName)) {
-            current = &attribute->Value;
-            found = true;
-        } else if ((methode = withObject_->FindMethod(firstName))) {
-            CallInDesignator(*methode, current, resultOnStack);
-            found = true;
-        }
-    }
-    if (!found) {
-        TVariant* value = varSpace_->Lookup(firstName);
-        if (!value) {
-            RuntimeError(Joined("Den Bezeichner ", firstName, " gibt es nicht."));
-            return nullptr;
-        }
-        if (value->Kind() == ValueKind::Methode) {
-            methode = value->AsMethode();
-            CallInDesignator(*methode, current, resultOnStack);
-        } else {
-            current = value;
-        }
-    }
-
+    TDesignator d{scanner_.TokenText(), resultHolder};
+    if (!ResolveFirstName(d)) return nullptr;
     while (!hasError_) {
         if (Next() != K::Punkt) {
             scanner_.PutBack();
             break;
         }
-        takeResult();
-        if (!current && methode) {
-            RuntimeError(Joined("Die Methode ", methode->Name, kKeinObjekt));
-            break;
-        }
-        const TokenKind token = Next();
-        if (!current || current->Kind() != ValueKind::Objekt) {
-            RuntimeError(Joined(firstName, kKeineEigenschaften));
-            methode = nullptr;
-        } else if (token == K::OIdentifier) {
-            TObjekt* objekt = current->AsObject();
-            const std::string& name = scanner_.TokenText();
-            TAttribut* attribute = objekt ? objekt->FindAttribute(name) : nullptr;
-            if (attribute) {
-                current = &attribute->Value;
-                methode = nullptr;
-            } else if (objekt && (methode = objekt->FindMethod(name))) {
-                CallInDesignator(*methode, current, resultOnStack);
-            } else {
-                RuntimeError(Joined(name, kNichtDerName, firstName));
-            }
-        } else {
-            RuntimeError(kNachDemPunkt);
-            methode = nullptr;
-        }
+        FollowMember(d);
     }
     if (hasError_) return nullptr;
 
     if (!asTarget) {
-        if (resultOnStack) return nullptr;
-        if (methode && !methode->Result) {
-            RuntimeError(Joined("Die Methode ", methode->Name, kNichtsZurueck));
+        if (d.ResultOnStack) return nullptr;
+        if (d.Methode && !d.Methode->Result) {
+            RuntimeError(Joined("Die Methode ", d.Methode->Name, kNichtsZurueck));
             return nullptr;
         }
-        stack_->PushCopy(*current);
+        stack_->PushCopy(*d.Current);
         return nullptr;
     }
-    takeResult();
-    if (!current && !methode) RuntimeError(kLinkswert);
-    return current;
+    TakeResult(d);
+    if (!d.Current && !d.Methode) RuntimeError(kLinkswert);
+    return d.Current;
 }
 
 bool TInterpreter::ReadArguments(TMethode& methode) {

@@ -93,8 +93,19 @@ private:
     void EvalPrimary();
     void ConvertForDestination(ValueKind kind, std::int32_t classId);
 
-    // Designator steps.
-    void CallInDesignator(TMethode& methode, TVariant*& current, bool& resultOnStack);
+    // Designator steps. Current is the value named so far (none after a call: its result is on the
+    // stack while ResultOnStack, or in Holder); Methode is set while the last element is a call.
+    struct TDesignator {
+        std::string FirstName;
+        TVariant& Holder;
+        TVariant* Current = nullptr;
+        TMethode* Methode = nullptr;
+        bool ResultOnStack = false;
+    };
+    bool ResolveFirstName(TDesignator& d);
+    void FollowMember(TDesignator& d);
+    void CallInDesignator(TMethode& methode, TDesignator& d);
+    void TakeResult(TDesignator& d);
     void BindParameter(const TParameter& parameter);
     void BindVariableParameter(const TParameter& parameter);
     bool ReadArguments(TMethode& methode);

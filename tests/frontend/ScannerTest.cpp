@@ -2,6 +2,7 @@
 #include "frontend/UScanner.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 #include <vector>
 
 using namespace qor;
@@ -368,6 +369,45 @@ TEST_F(ScannerBreakpoints, StringOverLinesSpansTheSeparators) {
     EXPECT_EQ(scanner.TokenText(), "a b");
     EXPECT_EQ(scanner.NextToken(), K::OIdentifier);
     EXPECT_EQ(scanner.GetLineCol().first, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Scanner, CharactersReadAfterATokenJoinItsRawText) {
+    TScanner scanner;
+    scanner.LoadLines({"ab cd"});
+    ASSERT_EQ(scanner.NextToken(), K::OIdentifier);
+    // The look-ahead blank is in the raw text once as look-ahead and once more as read again.
+    EXPECT_EQ(scanner.ReadChar(), ' ');
+    EXPECT_EQ(scanner.ReadChar(), 'c');
+    EXPECT_EQ(scanner.RawText(), "ab  c");
+    EXPECT_EQ(scanner.ReadChar(), 'd');
+    EXPECT_EQ(scanner.RawText(), "ab  cd");
+    EXPECT_EQ(scanner.TokenText(), "ab");
+}
+
+TEST(Scanner, ATokenReadAgainAfterPutBackIsTheSame) {
+    TScanner scanner;
+    scanner.LoadLines({"x := 12 'ab' 2.5", "y"});
+    std::vector<std::tuple<TokenKind, std::string, std::string, std::int32_t, int>> first;
+    std::vector<std::tuple<TokenKind, std::string, std::string, std::int32_t, int>> again;
+    for (int i = 0; i < 7; ++i) {
+        const TokenKind kind = scanner.NextToken();
+        first.emplace_back(kind, scanner.TokenText(), scanner.RawText(), scanner.IntValue(),
+                           scanner.GetPosition());
+        scanner.PutBack();
+        const std::int32_t start = scanner.GetPosition();
+        const TokenKind kindAgain = scanner.NextToken();
+        again.emplace_back(kindAgain, scanner.TokenText(), scanner.RawText(), scanner.IntValue(),
+                           scanner.GetPosition());
+        EXPECT_EQ(scanner.TokenStart(), start);
+        EXPECT_TRUE(scanner.CanPutBack());
+    }
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(std::get<0>(again[6]), K::OEOF);
+    EXPECT_TRUE(scanner.AtEnd());
 }
 
 } // namespace

@@ -29,6 +29,29 @@ TEST(Windows, TheDefaultWindowIsPartOfTheRunButNotOfTheView) {
     EXPECT_EQ(Fake().Forms.size(), before);
 }
 
+TEST(Windows, TheDefaultWindowTakesEveryDeclaredFigure) {
+    TProgramRun run("r, s: Rechteck\nf: Farbe\nm()\nmethode m()\n  q: Quadrat\nende", true);
+    const TDrawCanvas& surface = run.Interpreter().DefaultWindow()->Form()->Surface();
+    run.Step();
+    run.Step();
+    EXPECT_EQ(surface.Figures().size(), 2u);
+    run.Step(); // the call
+    run.Step(); // the local square
+    EXPECT_EQ(surface.Figures().size(), 3u);
+    run.Step(); // "ende": the square goes, and with it its place in the window
+    EXPECT_EQ(surface.Figures().size(), 2u);
+}
+
+TEST(Windows, ADeclaredWindowTakesFiguresOnlyWhenAsked) {
+    TProgramRun run("w: Fenster\nr: Rechteck\nw.zeichne(r)");
+    run.Step();
+    run.Step();
+    const TFenster& window = *run.Interpreter().Windows()[0];
+    EXPECT_TRUE(window.Form()->Surface().Figures().empty());
+    run.Step();
+    EXPECT_EQ(window.Form()->Surface().Figures().size(), 1u);
+}
+
 TEST(Windows, NoDefaultWindowUnlessTheProgramNeedsOne) {
     TProgramRun run("x: Integer");
     EXPECT_EQ(run.Interpreter().DefaultWindow(), nullptr);

@@ -1,0 +1,100 @@
+// qor run inside the process: options, file errors, the step limit and the view's entry limit.
+#include "app/RunCommand.h"
+
+#include "app/CommandLine.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using namespace qor;
+
+namespace {
+
+struct TRunResult {
+    int Status;
+    std::string Out, Err;
+};
+
+TRunResult RunQorRun(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    std::istringstream in;
+    args.insert(args.begin(), "run");
+    const int status = RunCommandLine(args, {out, err, in});
+    return {status, out.str(), err.str()};
+}
+
+// A program file in the test's folder: the header, then the lines.
+std::string ProgramFile(const std::string& name, const std::string& body) {
+    const auto path = std::filesystem::current_path() / (name + ".qor");
+    std::ofstream(path, std::ios::binary) << "// QOR 1.5 - Programm\r\n" << body;
+    return path.string();
+}
+
+TEST(RunCommand, UsageErrorsEndWithStatusTwo) {
+    const std::string file = ProgramFile("usage", "x: Integer\r\n");
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"--max-steps"},
+        {"--max-steps", "viele", file},
+        {"--max-steps", "-1", file},
+        {"--unbekannt", file},
+        {file, file},
+        {"--png", "bild", file}, // pictures are not written yet
+        {"gibt-es-nicht.qor"},
+    };
+    for (const auto& args : cases) {
+        const TRunResult r = RunQorRun(args);
+        EXPECT_EQ(r.Status, 2) << (args.empty() ? "" : args[0]);
+        EXPECT_EQ(r.Out, "");
+        EXPECT_FALSE(r.Err.empty());
+    }
+}
+
+TEST(RunCommand, ParsesEveryOption) {
+    std::string error;
+    const auto options = ParseRunOptions(
+        {"--trace", "a.qor", "--vars", "--max-steps", "7", "--keine-zuweisung-zu-attributen", "--png", "p"},
+        error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_TRUE(options->Trace);
+    EXPECT_TRUE(options->Vars);
+    EXPECT_TRUE(options->KeineZuweisungZuAttributen);
+    EXPECT_EQ(options->MaxSteps, 7);
+    EXPECT_EQ(options->PngPrefix, "p");
+    EXPECT_EQ(options->File, "a.qor");
+}
+
+TEST(RunCommand, StepLimitCountsEveryStep) {
+    const std::string file = ProgramFile("limit", "x: Integer\r\nx := 1\r\n");
+    const TRunResult two = RunQorRun({"--max-steps", "2", file});
+    EXPECT_EQ(two.Status, 0);
+    const TRunResult one = RunQorRun({"--max-steps", "1", "--vars", file});
+    EXPECT_EQ(one.Status, 3);
+    EXPECT_EQ(one.Out, "x = 0\n");
+    EXPECT_NE(one.Err.find("Abbruch: Schrittgrenze 1 erreicht"), std::string::npos);
+}
+
+TEST(RunCommand, PrintsAtMostTheViewsTwoHundredEntries) {
+    std::string body;
+    for (int i = 0; i < 201; ++i)
+        body += "v" + std::to_string(i) + ": Integer\r\n";
+    const TRunResult r = RunQorRun({"--vars", ProgramFile("many", body)});
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), '\n'), 200);
+    EXPECT_EQ(r.Out.substr(r.Out.size() - 9), "v199 = 0\n");
+}
+
+TEST(RunCommand, TheAttributeOptionSwitchesTheRuleForTheRun) {
+    const std::string file = ProgramFile("attribute", "f: Farbe\r\nf.rot := 1\r\n");
+    EXPECT_EQ(RunQorRun({file}).Status, 0);
+    const TRunResult forbidden = RunQorRun({"--keine-zuweisung-zu-attributen", file});
+    EXPECT_EQ(forbidden.Status, 1);
+    EXPECT_EQ(forbidden.Out,
+              "Laufzeitfehler: (Z.1 Sp.6)    Einem Attribut kann kein Wert zugewiesen werden!\n");
+    EXPECT_EQ(RunQorRun({file}).Status, 0);
+}
+
+} // namespace
