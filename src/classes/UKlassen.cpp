@@ -9,6 +9,7 @@
 #include "classes/ULinie.h"
 #include "classes/URechteck.h"
 #include "classes/UTextfeld.h"
+#include "classes/UTurtle.h"
 #include "drawing/UDrawCanvas.h"
 #include "runtime/UNameFolding.h"
 
@@ -31,7 +32,7 @@ constexpr std::array<TClassInfo, 13> kClasses = {{
     {"DREIECK", kIdDreieck, true, &MakeObject<TDreieck>},
     {"LINIE", kIdLinie, true, &MakeObject<TLinie>},
     {"TEXTFELD", kIdTextfeld, true, &MakeObject<TTextfeld>},
-    {"TURTLE", kIdTurtle, true, nullptr},
+    {"TURTLE", kIdTurtle, true, &MakeObject<TTurtle>},
     {"GRUPPE", kIdGruppe, true, &MakeObject<TGruppe>},
     {"FARBE", kIdFarbe, false, &MakeObject<TFarbe>},
     {"FIGUR", kIdFigur, false, &MakeObject<TFigur>},
