@@ -4,10 +4,13 @@
 #include "../support/FaultOf.h"
 #include "ClassTestSupport.h"
 #include "base/UCp1252.h"
+#include "classes/UEllipse.h"
 #include "classes/UGruppe.h"
 #include "classes/UKlassen.h"
+#include "classes/ULinie.h"
 #include "classes/URechteck.h"
 #include "classes/UTextfeld.h"
+#include "classes/UTurtle.h"
 
 #include <algorithm>
 #include <array>
@@ -488,9 +491,88 @@ TEST(Gruppe, MembersOfEveryBuiltClassJoin) {
         EXPECT_EQ(g.Members()[i]->Edges().Left, lefts[i] + 100) << g.Members()[i]->TypeName();
 }
 
+TEST(Gruppe, ARectangleAndACircle) {
+    TRechteck r("r", false, nullptr);
+    TKreis k("k", false, nullptr);
+    Write(k, "radius", 5);
+    Write(k, "mittex", 30);
+    TGruppe g("g", false, nullptr);
+    Kopiere(g, r);
+    Kopiere(g, k);
+    EXPECT_EQ(BoxOf(g), (TBox{-10, 10, 35, -10, 45, 20}));
+    Write(g, "links", 0);
+    EXPECT_EQ(BoxOf(g), (TBox{0, 10, 45, -10, 45, 20}));
+    const auto& circle = dynamic_cast<const TKreis&>(*g.Members()[1]);
+    EXPECT_EQ(Read(circle, "mittex"), 40);
+    EXPECT_EQ(BoxOf(*g.Members()[0]), (TBox{0, 10, 20, -10, 20, 20}));
+    // Twice as wide about the centre (22.5, 0).
+    Write(g, "breite", 90);
+    EXPECT_EQ(BoxOf(g), (TBox{-22, 20, 68, -20, 90, 40}));
+    EXPECT_EQ(Read(circle, "radius"), 10);
+    EXPECT_EQ(Read(circle, "mittex"), 58);
+}
+
+TEST(Gruppe, ALineTakesTheOutlineColourButNoFill) {
+    TLinie l("l", false, nullptr);
+    TRechteck r("r", false, nullptr);
+    TGruppe g("g", false, nullptr);
+    Schlucke(g, l);
+    Schlucke(g, r);
+    WriteColour(g, Cp<"füllfarbe">(), 0, 255, 0);
+    EXPECT_EQ(ColourOf(r.Fuellfarbe()), Rgb(0, 255, 0));
+    EXPECT_EQ(ColourOf(l.Farbe()), kBlack);
+    WriteColour(g, "randfarbe", 0, 0, 255);
+    EXPECT_EQ(ColourOf(r.Randfarbe()), Rgb(0, 0, 255));
+    EXPECT_EQ(ColourOf(l.Farbe()), Rgb(0, 0, 255));
+    Write(g, "randart", 1);
+    EXPECT_EQ(Read(l, "linienart"), 1);
+    EXPECT_EQ(Read(r, "randart"), 1);
+}
+
+TEST(Gruppe, SpiegleXFlipsATriangleInItsBox) {
+    TDreieck d("d", false, nullptr);
+    TGruppe g("g", false, nullptr);
+    Kopiere(g, d);
+    Call(g, "spiegleX");
+    const auto& triangle = dynamic_cast<const TDreieck&>(*g.Members()[0]);
+    EXPECT_EQ(triangle.Points(), (TDreieck::TPoints{{{10, 0}, {0, 10}, {-10, 0}}}));
+    EXPECT_EQ(BoxOf(g), (TBox{-10, 10, 10, 0, 20, 10}));
+}
+
+TEST(Gruppe, CopiedTurtlesHideTheirArrowHead) {
+    TTurtle t("t", false, nullptr);
+    TGruppe g("g", false, nullptr);
+    Kopiere(g, t);
+    Schlucke(g, t);
+    EXPECT_FALSE(dynamic_cast<const TTurtle&>(*g.Members()[0]).TurtleSichtbar());
+    EXPECT_TRUE(t.TurtleSichtbar());
+    // The copy keeps its trail, moved with the group.
+    Call(t, "vor", {50.0});
+    Kopiere(g, t);
+    Call(g, "verschieben", {0, 10});
+    const auto& copy = dynamic_cast<const TTurtle&>(*g.Members()[2]);
+    ASSERT_EQ(copy.Trail().size(), 1u);
+    EXPECT_EQ(copy.Trail()[0].StartY, 10);
+    EXPECT_EQ(t.Y(), 10); // swallowed, so moved too
+}
+
 namespace {
 struct GruppeDraw : ::testing::Test, TFakeSurface {};
 } // namespace
+
+TEST_F(GruppeDraw, ATurnedEllipseGivesTheGroupItsTurnedBoxOnceDrawn) {
+    TEllipse e("e", false, nullptr);
+    Write(e, "radiusx", 30);
+    TGruppe g("g", false, nullptr);
+    Kopiere(g, e);
+    Call(g, "drehen", {90.0});
+    g.Draw(surface);
+    ASSERT_EQ(canvas.Calls.size(), 1u);
+    EXPECT_EQ(canvas.Calls[0].Op, "Polygon");
+    EXPECT_EQ(canvas.Calls[0].Args.size(), 2u * 64);
+    Call(g, "verschieben", {0, 0});
+    EXPECT_EQ(BoxOf(g), (TBox{-10, 30, 10, -30, 20, 60}));
+}
 
 TEST_F(GruppeDraw, DrawsItsMembersInOrderAndNothingOfItsOwn) {
     TRechteck first("a", false, nullptr), second("b", false, nullptr);
@@ -750,6 +832,20 @@ public:
     }
 
     void Step(int step) {
+        try {
+            Act();
+        } catch (const TNumericFault&) {
+            // Ends the statement in order, as in a run; far-flung turtles and stretches to a size
+            // from no size get here.
+            ++faults_;
+        }
+        Check(step);
+    }
+
+    int Faults() const { return faults_; }
+
+private:
+    void Act() {
         switch (Pick(9)) {
         case 0: AddTo(true); break;
         case 1: AddTo(false); break;
@@ -761,19 +857,21 @@ public:
         case 7: Renew(); break;
         default: Draw(); break;
         }
-        Check(step);
     }
 
-private:
     static constexpr std::size_t kMaxMembers = 6;
     static constexpr int kMaxCopied = 40;
 
     static std::unique_ptr<TFigur> NewFigure(std::size_t i) {
-        switch (i % 4) {
+        switch (i) {
         case 0: return std::make_unique<TRechteck>("r", false, nullptr);
         case 1: return std::make_unique<TQuadrat>("q", false, nullptr);
         case 2: return std::make_unique<TTextfeld>("t", false, nullptr);
-        default: return std::make_unique<TStandInLine>();
+        case 3: return std::make_unique<TEllipse>("e", false, nullptr);
+        case 4: return std::make_unique<TKreis>("k", false, nullptr);
+        case 5: return std::make_unique<TLinie>("l", false, nullptr);
+        case 6: return std::make_unique<TDreieck>("d", false, nullptr);
+        default: return std::make_unique<TTurtle>("t", false, nullptr);
         }
     }
 
@@ -820,12 +918,7 @@ private:
         TGruppe& g = AnyGroup();
         switch (Pick(5)) {
         case 0: Write(g, Pick(2) ? "links" : "oben", Pick(401) - 200); break;
-        case 1: try { Write(g, Pick(2) ? std::string("breite") : Cp<"höhe">(), Pick(201) - 50);
-            } catch (const TNumericFault& fault) {
-                // A group without width or height cannot be stretched to one.
-                EXPECT_EQ(fault.Kind, TFaultKind::DivisionByZero);
-            }
-            break;
+        case 1: Write(g, Pick(2) ? std::string("breite") : Cp<"höhe">(), Pick(201) - 50); break;
         case 2: WriteColour(g, Cp<"füllfarbe">(), Pick(256), Pick(256), Pick(256)); break;
         case 3: Write(g, "randart", Pick(6)); break;
         default: WriteBoolean(g, "sichtbar", Pick(2) != 0); break;
@@ -863,7 +956,8 @@ private:
 
     std::mt19937 random_;
     std::array<std::unique_ptr<TGruppe>, 4> groups_;
-    std::array<std::unique_ptr<TFigur>, 5> figures_;
+    std::array<std::unique_ptr<TFigur>, 8> figures_;
+    int faults_ = 0;
     TFakeSurface surface_;
 };
 
@@ -874,4 +968,5 @@ TEST(Gruppe, ARandomSequenceOfCallsNeitherCrashesNorLoops) {
     RandomSequence sequence(20240611);
     for (int step = 0; step < 3000 && !::testing::Test::HasFatalFailure(); ++step)
         sequence.Step(step);
+    EXPECT_LT(sequence.Faults(), 300);
 }
