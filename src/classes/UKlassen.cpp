@@ -1,9 +1,11 @@
 #include "classes/UKlassen.h"
 
 #include "base/UCp1252.h"
+#include "classes/UEllipse.h"
 #include "classes/UFarbe.h"
 #include "classes/UFenster.h"
 #include "classes/UFigur.h"
+#include "classes/ULinie.h"
 #include "classes/URechteck.h"
 #include "drawing/UDrawCanvas.h"
 #include "runtime/UNameFolding.h"
@@ -22,10 +24,10 @@ constexpr std::array<TClassInfo, 13> kClasses = {{
     {"RECHTECK", kIdRechteck, true, &MakeObject<TRechteck>},
     {"QUADRAT", kIdQuadrat, true, &MakeObject<TQuadrat>},
     {"FENSTER", kIdFenster, false, &MakeObject<TFenster>},
-    {"ELLIPSE", kIdEllipse, true, nullptr},
-    {"KREIS", kIdKreis, true, nullptr},
-    {"DREIECK", kIdDreieck, true, nullptr},
-    {"LINIE", kIdLinie, true, nullptr},
+    {"ELLIPSE", kIdEllipse, true, &MakeObject<TEllipse>},
+    {"KREIS", kIdKreis, true, &MakeObject<TKreis>},
+    {"DREIECK", kIdDreieck, true, &MakeObject<TDreieck>},
+    {"LINIE", kIdLinie, true, &MakeObject<TLinie>},
     {"TEXTFELD", kIdTextfeld, true, nullptr},
     {"TURTLE", kIdTurtle, true, nullptr},
     {"GRUPPE", kIdGruppe, true, nullptr},

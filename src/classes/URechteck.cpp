@@ -14,12 +14,24 @@ namespace qor {
 
 namespace {
 
-// BoxFromCorners widens from these, so a box never reaches beyond them on the side no corner is.
+// BoxAround widens from these, so a box never reaches beyond them on the side no point is.
 constexpr std::int32_t kBoxStart = 10000;
 // Below this a corner counts as lying on the centre.
 constexpr double kShortestRadius = 0.0001;
 
 } // namespace
+
+TEdges BoxAround(std::span<const TRealPoint> points) {
+    std::int32_t minX = kBoxStart, maxX = -kBoxStart, minY = kBoxStart, maxY = -kBoxStart;
+    for (const TRealPoint& p : points) {
+        if (p.X < minX) minX = RoundToInt32(p.X);
+        if (p.X > maxX) maxX = RoundToInt32(p.X);
+        if (p.Y < minY) minY = RoundToInt32(p.Y);
+        if (p.Y > maxY) maxY = RoundToInt32(p.Y);
+    }
+    return {static_cast<double>(minX), static_cast<double>(maxX), static_cast<double>(maxY),
+            static_cast<double>(minY)};
+}
 
 // --- TRechteck ---
 
@@ -80,15 +92,7 @@ void TRechteck::EnterPolygonMode() {
 }
 
 void TRechteck::BoxFromCorners() {
-    std::int32_t minX = kBoxStart, maxX = -kBoxStart, minY = kBoxStart, maxY = -kBoxStart;
-    for (const TRealPoint& c : corners_) {
-        if (c.X < minX) minX = RoundToInt32(c.X);
-        if (c.X > maxX) maxX = RoundToInt32(c.X);
-        if (c.Y < minY) minY = RoundToInt32(c.Y);
-        if (c.Y > maxY) maxY = RoundToInt32(c.Y);
-    }
-    SetEdges({static_cast<double>(minX), static_cast<double>(maxX), static_cast<double>(maxY),
-              static_cast<double>(minY)});
+    SetEdges(BoxAround(corners_));
     Normalize();
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 
 namespace qor {
@@ -17,6 +18,10 @@ struct TRealPoint {
     double Y = 0;
     friend bool operator==(const TRealPoint&, const TRealPoint&) = default;
 };
+
+// The whole-numbered box around points, widened from ±10000: a box never reaches beyond those on a
+// side where no point is.
+TEdges BoxAround(std::span<const TRealPoint> points);
 
 class TRechteck : public TGefuellteFigur {
 public:
