@@ -7,6 +7,7 @@
 #include "classes/UFigur.h"
 #include "classes/ULinie.h"
 #include "classes/URechteck.h"
+#include "classes/UTurtle.h"
 #include "drawing/UDrawCanvas.h"
 #include "runtime/UNameFolding.h"
 
@@ -29,7 +30,7 @@ constexpr std::array<TClassInfo, 13> kClasses = {{
     {"DREIECK", kIdDreieck, true, &MakeObject<TDreieck>},
     {"LINIE", kIdLinie, true, &MakeObject<TLinie>},
     {"TEXTFELD", kIdTextfeld, true, nullptr},
-    {"TURTLE", kIdTurtle, true, nullptr},
+    {"TURTLE", kIdTurtle, true, &MakeObject<TTurtle>},
     {"GRUPPE", kIdGruppe, true, nullptr},
     {"FARBE", kIdFarbe, false, &MakeObject<TFarbe>},
     {"FIGUR", kIdFigur, false, &MakeObject<TFigur>},

@@ -1,0 +1,381 @@
+#include "classes/UTurtle.h"
+
+#include "base/UCp1252.h"
+#include "base/UNumericFault.h"
+#include "base/URounding.h"
+#include "classes/UKlassen.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace qor {
+
+namespace {
+
+struct TMethodEntry {
+    std::string_view Name;
+    std::int32_t Number;
+    std::array<std::string_view, 2> Parameters; // Real parameters; empty names end the list
+    ValueKind Result;
+};
+
+// Registration order is the order of the help tree and of code completion.
+constexpr std::array<TMethodEntry, 10> kMethods = {{
+    {"vor", TTurtle::kVor, {"Streckenlänge"_cp, ""}, ValueKind::NoValue},
+    {"zurück"_cp, TTurtle::kZurueck, {"Streckenlänge"_cp, ""}, ValueKind::NoValue},
+    {"linksdrehen", TTurtle::kLinksdrehen, {"Winkel", ""}, ValueKind::NoValue},
+    {"rechtsdrehen", TTurtle::kRechtsdrehen, {"Winkel", ""}, ValueKind::NoValue},
+    {"setzeXY", TTurtle::kSetzeXY, {"x", "y"}, ValueKind::NoValue},
+    {"stiftAuf", TTurtle::kStiftAuf, {"", ""}, ValueKind::NoValue},
+    {"stiftAb", TTurtle::kStiftAb, {"", ""}, ValueKind::NoValue},
+    {"allesLöschen"_cp, TTurtle::kAllesLoeschen, {"", ""}, ValueKind::NoValue},
+    {"aufPunkt", TTurtle::kAufPunkt, {"", ""}, ValueKind::Boolean},
+    {"vorPunkt", TTurtle::kVorPunkt, {"", ""}, ValueKind::Boolean},
+}};
+
+constexpr std::int32_t kLargestPenValue = 65535;
+constexpr TColor kArrowColour = Rgb(255, 0, 0);
+constexpr std::int32_t kArrowWidth = 2;
+// The arrow head: its tip 20 ahead, its back corners 10 away at 120 and 240 degrees from the heading.
+constexpr std::array<std::pair<double, double>, 3> kArrowPoints = {{{20, 0}, {10, 120}, {10, 240}}};
+
+struct TDirection {
+    double Cos;
+    double Sin;
+};
+
+// Whole quarter turns are exact, so that a turtle turned by 90 degrees walks straight and its
+// coordinates read as whole numbers.
+TDirection DirectionOf(double degrees) {
+    const double turn = std::fmod(degrees, 360.0);
+    if (turn == 0) return {1, 0};
+    if (turn == 90 || turn == -270) return {0, 1};
+    if (turn == 180 || turn == -180) return {-1, 0};
+    if (turn == 270 || turn == -90) return {0, -1};
+    const double theta = degrees * std::numbers::pi / 180;
+    return {std::cos(theta), std::sin(theta)};
+}
+
+// The whole part of a heading must be a whole number of 64 bits.
+void CheckWholePart(double heading) {
+    constexpr double kInt64Limit = 9223372036854775808.0; // 2^63
+    if (!(std::abs(heading) < kInt64Limit)) throw TNumericFault(TFaultKind::RangeError);
+}
+
+// Pen style and width of a segment are 16 bits wide.
+std::uint16_t PenValue(std::int32_t value) {
+    if (value < 0 || value > kLargestPenValue) throw TNumericFault(TFaultKind::RangeError);
+    return static_cast<std::uint16_t>(value);
+}
+
+// Like StoreInteger: only a real change marks the value as changed for the variables view.
+void StoreReal(TAttribut& attribute, double value) {
+    if (attribute.Value.Kind() != ValueKind::Real || attribute.Value.AsReal() != value)
+        attribute.Value.SetReal(value);
+}
+
+void StretchCoordinate(double& value, double factor, double centre) {
+    StoreBelowLimit(value, centre + factor * (value - centre));
+}
+
+void LineBetween(TDrawCanvas& surface, double x1, double y1, double x2, double y2) {
+    TCanvas& canvas = surface.Canvas();
+    canvas.MoveTo(surface.ToScreenX(x1), surface.ToScreenY(y1));
+    canvas.LineTo(surface.ToScreenX(x2), surface.ToScreenY(y2));
+}
+
+} // namespace
+
+TTurtle::TTurtle(std::string_view name, bool asBasePart, TObjekt* owner) : TFigur(name, true, owner) {
+    SetClassId(kIdTurtle);
+    SetTypeName("TURTLE");
+    SetDrawable(true);
+    for (const TMethodEntry& entry : kMethods) {
+        TMethode& method = RegisterMethod(entry.Name, entry.Number, entry.Result);
+        for (std::string_view parameter : entry.Parameters)
+            if (!parameter.empty()) method.AddParameter(parameter, ValueKind::Real, 0);
+    }
+
+    auto colour = CreateFarbe("", this, 0, 0, 0);
+    farbe_ = colour.get();
+    RegisterObjectAttribute("farbe", kIdFarbe, std::move(colour));
+    linienstaerke_ = &RegisterAttribute("linienstärke"_cp, ValueKind::Integer);
+    linienstaerke_->Value.SetInteger(3);
+    turtleSichtbar_ = &RegisterAttribute("turtleSichtbar", ValueKind::Boolean);
+    turtleSichtbar_->Value.SetBoolean(true);
+    xAttribut_ = &RegisterAttribute("x", ValueKind::Real);
+    yAttribut_ = &RegisterAttribute("y", ValueKind::Real);
+    kurs_ = &RegisterAttribute("kurs", ValueKind::Real);
+
+    // The box only follows the trail, and the pen is "farbe" and "linienstärke".
+    for (TAttribut* unused :
+         {links_, rechts_, oben_, unten_, breite_, hoehe_, randfarbeAttribut_, randstaerke_})
+        unused->Hidden = true;
+    for (TMethode* unused : {eckenSetzen_, linksObenSetzen_, rechtsUntenSetzen_, verschiebenNach_})
+        unused->Hidden = true;
+    trail_.reserve(kTrailStart);
+    MakeSetters(asBasePart);
+}
+
+void TTurtle::ShowPosition() {
+    StoreReal(*xAttribut_, x_);
+    StoreReal(*yAttribut_, y_);
+    StoreReal(*kurs_, heading_);
+}
+
+void TTurtle::AttributeChanged(TAttribut* attribute) {
+    try {
+        if (attribute == xAttribut_)
+            MoveToTarget(xAttribut_->Value.AsReal(), y_);
+        else if (attribute == yAttribut_)
+            MoveToTarget(x_, yAttribut_->Value.AsReal());
+        else if (attribute == kurs_)
+            heading_ = kurs_->Value.AsReal();
+        TFigur::AttributeChanged(attribute);
+    } catch (const TNumericFault&) {
+        // The turtle may have moved before the fault; its attributes say where it is.
+        ShowPosition();
+        throw;
+    }
+    ShowPosition();
+}
+
+void TTurtle::CallMethod(std::int32_t number, TStack& stack) {
+    try {
+        TFigur::CallMethod(number, stack);
+        switch (number) {
+        case kVor: Walk(stack.PopReal()); break;
+        case kZurueck: Walk(-stack.PopReal()); break;
+        case kLinksdrehen:
+            heading_ = CheckedReal(heading_ + stack.PopReal());
+            NormalizeHeading();
+            break;
+        case kRechtsdrehen:
+            heading_ = CheckedReal(heading_ - stack.PopReal());
+            NormalizeHeading();
+            break;
+        case kStiftAuf: penDown_ = false; break;
+        case kStiftAb: penDown_ = true; break;
+        case kAllesLoeschen: ClearTrail(); break;
+        case kAufPunkt: stack.PushBoolean(onPoint_); break;
+        case kVorPunkt: stack.PushBoolean(aheadPoint_); break;
+        case kSetzeXY: {
+            const double y = stack.PopReal();
+            MoveToTarget(stack.PopReal(), y);
+            break;
+        }
+        default: break;
+        }
+    } catch (const TNumericFault&) {
+        ShowPosition();
+        throw;
+    }
+    ShowPosition();
+}
+
+void TTurtle::Walk(double distance) {
+    const TDirection ahead = DirectionOf(heading_);
+    MoveToTarget(CheckedReal(x_ + ahead.Cos * distance), CheckedReal(y_ + ahead.Sin * distance));
+}
+
+void TTurtle::MoveToTarget(double x, double y) {
+    const double fromX = x_;
+    const double fromY = y_;
+    x_ = x;
+    y_ = y;
+    if (!penDown_) return;
+    WidenBoxTo(fromX, fromY);
+    WidenBoxTo(x, y);
+    const std::uint16_t style = PenValue(randart_->Value.AsInteger());
+    const std::uint16_t width = PenValue(linienstaerke_->Value.AsInteger());
+    AppendSegment({fromX, fromY, x, y, static_cast<TColor>(farbe_->ColourValue()), style, width});
+}
+
+void TTurtle::WidenBoxTo(double x, double y) {
+    TEdges edges = Edges();
+    const struct {
+        bool beyond;
+        double& edge;
+        double value;
+        TAttribut* shown;
+    } sides[] = {{x < edges.Left, edges.Left, x, links_},
+                 {x > edges.Right, edges.Right, x, rechts_},
+                 {y < edges.Bottom, edges.Bottom, y, unten_},
+                 {y > edges.Top, edges.Top, y, oben_}};
+    for (const auto& side : sides)
+        if (side.beyond) {
+            side.edge = side.value;
+            StoreInteger(*side.shown, RoundToInt32(side.value));
+        }
+    SetEdges(edges);
+}
+
+void TTurtle::AppendSegment(const TTrailSegment& segment) {
+    if (static_cast<std::int32_t>(trail_.size()) == trailCapacity_) {
+        trailCapacity_ += kTrailStep;
+        trail_.reserve(static_cast<std::size_t>(trailCapacity_));
+    }
+    trail_.push_back(segment);
+}
+
+void TTurtle::ClearTrail() {
+    std::vector<TTrailSegment> empty;
+    empty.reserve(kTrailStart);
+    trail_.swap(empty);
+    trailCapacity_ = kTrailStart;
+}
+
+void TTurtle::NormalizeHeading() {
+    if (heading_ <= 360 && heading_ >= 0) return;
+    CheckWholePart(heading_);
+    // Heading - 360 * (trunc(Heading) div 360), computed exactly: both drop the same whole turns.
+    // Adding 0 turns the -0 of a negative whole turn into 0.
+    heading_ = std::fmod(heading_, 360.0) + 0.0;
+}
+
+void TTurtle::BoxFromTrail() {
+    if (trail_.empty()) return;
+    TEdges box{kCoordinateLimit, -kCoordinateLimit, -kCoordinateLimit, kCoordinateLimit};
+    for (const TTrailSegment& s : trail_)
+        for (const auto& [x, y] : {std::pair{s.StartX, s.StartY}, {s.EndX, s.EndY}}) {
+            box.Left = std::min(box.Left, x);
+            box.Right = std::max(box.Right, x);
+            box.Top = std::max(box.Top, y);
+            box.Bottom = std::min(box.Bottom, y);
+        }
+    SetEdges(box);
+    Normalize();
+}
+
+void TTurtle::MoveBy(std::int32_t dx, std::int32_t dy) {
+    TFigur::MoveBy(dx, dy);
+    for (TTrailSegment& s : trail_) {
+        s.StartX += dx;
+        s.EndX += dx;
+        s.StartY += dy;
+        s.EndY += dy;
+    }
+    x_ += dx;
+    y_ += dy;
+    ShowPosition();
+}
+
+void TTurtle::StretchAbout(double factor, double cx, double cy) {
+    // Checked first: the position has no limit, so it may leave the range of reals.
+    const double x = CheckedReal(cx + factor * (x_ - cx));
+    const double y = CheckedReal(cy + factor * (y_ - cy));
+    TFigur::StretchAbout(factor, cx, cy);
+    for (TTrailSegment& s : trail_) {
+        StretchCoordinate(s.StartX, factor, cx);
+        StretchCoordinate(s.EndX, factor, cx);
+        StretchCoordinate(s.StartY, factor, cy);
+        StretchCoordinate(s.EndY, factor, cy);
+    }
+    x_ = x;
+    y_ = y;
+    ShowPosition();
+}
+
+void TTurtle::MirrorX(double a) {
+    const double x = CheckedReal(2 * a - x_);
+    TFigur::MirrorX(a);
+    MirrorTrail(a, &TTrailSegment::StartX, &TTrailSegment::EndX);
+    x_ = x;
+    heading_ = 180 - heading_;
+    NormalizeHeading();
+    ShowPosition();
+}
+
+void TTurtle::MirrorY(double a) {
+    const double y = CheckedReal(2 * a - y_);
+    TFigur::MirrorY(a);
+    MirrorTrail(a, &TTrailSegment::StartY, &TTrailSegment::EndY);
+    y_ = y;
+    heading_ = 0 - heading_; // never -0
+    NormalizeHeading();
+    ShowPosition();
+}
+
+void TTurtle::MirrorTrail(double a, double TTrailSegment::*start, double TTrailSegment::*end) {
+    for (TTrailSegment& s : trail_) {
+        s.*start = 2 * a - s.*start;
+        s.*end = 2 * a - s.*end;
+    }
+}
+
+void TTurtle::RotateAbout(double cx, double cy, double angle) {
+    const double heading = CheckedReal(heading_ + angle);
+    for (TTrailSegment& s : trail_) {
+        RotatePoint(s.StartX, s.StartY, cx, cy, angle);
+        RotatePoint(s.EndX, s.EndY, cx, cy, angle);
+    }
+    RotatePoint(x_, y_, cx, cy, angle);
+    heading_ = heading;
+    NormalizeHeading();
+    BoxFromTrail();
+    ShowPosition();
+}
+
+void TTurtle::Draw(TDrawCanvas& surface) {
+    TFigur::Draw(surface);
+    if (!Sichtbar()) return;
+    TCanvas& canvas = surface.Canvas();
+    for (const TTrailSegment& s : trail_) {
+        canvas.Pen = {s.Colour, s.Width, static_cast<TPenStyle>(s.Style), TPenMode::Copy};
+        LineBetween(surface, s.StartX, s.StartY, s.EndX, s.EndY);
+    }
+    if (!TurtleSichtbar()) return;
+    canvas.Pen = {kArrowColour, kArrowWidth, TPenStyle::Solid, TPenMode::Copy};
+    std::array<std::pair<double, double>, kArrowPoints.size()> outline;
+    for (std::size_t i = 0; i < kArrowPoints.size(); ++i) {
+        const auto [distance, angle] = kArrowPoints[i];
+        const TDirection d = DirectionOf(heading_ + angle);
+        outline[i] = {x_ + distance * d.Cos, y_ + distance * d.Sin};
+    }
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const auto& [x1, y1] = outline[i];
+        const auto& [x2, y2] = outline[(i + 1) % outline.size()];
+        LineBetween(surface, x1, y1, x2, y2);
+    }
+    canvas.SetPixel(surface.ToScreenX(x_), surface.ToScreenY(y_), kArrowColour);
+}
+
+bool TTurtle::SomethingAt(TDrawCanvas& surface, double x, double y) {
+    const TColor pixel = surface.Canvas().GetPixel(surface.ToScreenX(x), surface.ToScreenY(y));
+    return pixel != surface.BackgroundPixel() && pixel != surface.AxisPixel();
+}
+
+void TTurtle::Probe(TDrawCanvas& surface) {
+    const TDirection ahead = DirectionOf(heading_);
+    onPoint_ = SomethingAt(surface, x_, y_);
+    aheadPoint_ = SomethingAt(surface, x_ + ahead.Cos, y_ + ahead.Sin);
+}
+
+std::unique_ptr<TObjekt> TTurtle::Clone(std::string_view name, TObjekt* owner) const {
+    return CloneObject(*this, name, owner);
+}
+
+void TTurtle::Assign(const TObjekt& source) {
+    TFigur::Assign(source);
+    const auto* turtle = dynamic_cast<const TTurtle*>(&source);
+    if (!turtle) return;
+    CopyValue(*linienstaerke_, *turtle->linienstaerke_);
+    farbe_->Assign(*turtle->farbe_);
+    CopyValue(*turtleSichtbar_, *turtle->turtleSichtbar_);
+    penDown_ = turtle->penDown_;
+    x_ = turtle->x_;
+    y_ = turtle->y_;
+    heading_ = turtle->heading_;
+    std::vector<TTrailSegment> trail;
+    trail.reserve(static_cast<std::size_t>(turtle->trailCapacity_));
+    trail.assign(turtle->trail_.begin(), turtle->trail_.end());
+    trail_.swap(trail);
+    trailCapacity_ = turtle->trailCapacity_;
+    for (const auto& [to, from] : {std::pair{xAttribut_, turtle->xAttribut_},
+                                   {yAttribut_, turtle->yAttribut_},
+                                   {kurs_, turtle->kurs_}})
+        CopyValue(*to, *from);
+}
+
+} // namespace qor
