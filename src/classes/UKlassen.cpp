@@ -5,8 +5,10 @@
 #include "classes/UFarbe.h"
 #include "classes/UFenster.h"
 #include "classes/UFigur.h"
+#include "classes/UGruppe.h"
 #include "classes/ULinie.h"
 #include "classes/URechteck.h"
+#include "classes/UTextfeld.h"
 #include "classes/UTurtle.h"
 #include "drawing/UDrawCanvas.h"
 #include "runtime/UNameFolding.h"
@@ -29,9 +31,9 @@ constexpr std::array<TClassInfo, 13> kClasses = {{
     {"KREIS", kIdKreis, true, &MakeObject<TKreis>},
     {"DREIECK", kIdDreieck, true, &MakeObject<TDreieck>},
     {"LINIE", kIdLinie, true, &MakeObject<TLinie>},
-    {"TEXTFELD", kIdTextfeld, true, nullptr},
+    {"TEXTFELD", kIdTextfeld, true, &MakeObject<TTextfeld>},
     {"TURTLE", kIdTurtle, true, &MakeObject<TTurtle>},
-    {"GRUPPE", kIdGruppe, true, nullptr},
+    {"GRUPPE", kIdGruppe, true, &MakeObject<TGruppe>},
     {"FARBE", kIdFarbe, false, &MakeObject<TFarbe>},
     {"FIGUR", kIdFigur, false, &MakeObject<TFigur>},
     {"GEFÜLLTEFIGUR"_cp, kIdGefuellteFigur, false, &MakeObject<TGefuellteFigur>},

@@ -5,6 +5,9 @@
 #include "drawing/UPlatform.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <ranges>
+#include <utility>
 
 namespace qor {
 
@@ -49,6 +52,16 @@ private:
 TSurfaceFigure::~TSurfaceFigure() {
     for (TDrawCanvas* surface : surfaces_)
         surface->Forget(*this);
+    for (TFigureKeeper* keeper : std::exchange(keepers_, {}))
+        keeper->FigureDestroyed(*this);
+}
+
+void TSurfaceFigure::AddKeeper(TFigureKeeper& keeper) {
+    if (std::ranges::find(keepers_, &keeper) == keepers_.end()) keepers_.push_back(&keeper);
+}
+
+void TSurfaceFigure::RemoveKeeper(TFigureKeeper& keeper) {
+    std::erase(keepers_, &keeper);
 }
 
 void TSurfaceFigure::Probe(TDrawCanvas&) {}

@@ -21,10 +21,22 @@ namespace qor {
 
 class TDrawCanvas;
 class TPlatform;
+class TSurfaceFigure;
 
 // Turtles (this class id) are kept in a list of their own: they are drawn last and read the
 // picture before that.
 inline constexpr std::int32_t kTurtleClassId = 62;
+
+// Something besides a surface that keeps figures it does not own (a group keeps the figures it
+// swallowed). It hears of a figure's end so that it lets go of it.
+class TFigureKeeper {
+public:
+    // Runs in the figure's destructor: only the figure's address still means anything.
+    virtual void FigureDestroyed(const TSurfaceFigure& figure) = 0;
+
+protected:
+    ~TFigureKeeper() = default;
+};
 
 // A language object as a surface keeps it. The surface does not own it; the two know each other,
 // so that a figure destroyed while still on a surface (a local of a user method added to a global
@@ -40,12 +52,18 @@ public:
     // The surfaces this figure was added to, oldest first.
     std::span<TDrawCanvas* const> Surfaces() const { return surfaces_; }
 
+    // A keeper is told once when this figure is destroyed; adding it again changes nothing.
+    void AddKeeper(TFigureKeeper& keeper);
+    void RemoveKeeper(TFigureKeeper& keeper);
+    std::span<TFigureKeeper* const> Keepers() const { return keepers_; }
+
 protected:
     TSurfaceFigure(std::string_view name, TObjekt* owner) : TObjekt(name, owner) {}
 
 private:
     friend class TDrawCanvas;
-    std::vector<TDrawCanvas*> surfaces_; // not owned
+    std::vector<TDrawCanvas*> surfaces_;  // not owned
+    std::vector<TFigureKeeper*> keepers_; // not owned
 };
 
 class TDrawCanvas {
