@@ -2,6 +2,7 @@
 // The paint area of a window, as the surface painting into it sees it. Its canvas keeps the last
 // picture painted, so it can be read back and shown at any time.
 
+#include "drawing/UBitmap.h"
 #include "drawing/UCanvas.h"
 
 #include <cstdint>
@@ -21,6 +22,9 @@ public:
     virtual TCanvas& Canvas() = 0;
     // Paints the box now, through its window's paint handler.
     virtual void Repaint() = 0;
+    // The bitmap that holds the box's picture, where the box keeps one (a window without a desktop);
+    // none where the picture lives only on screen.
+    virtual const TBitmap* KeptPicture() const { return nullptr; }
 };
 
 } // namespace qor
