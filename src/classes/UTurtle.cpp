@@ -45,14 +45,7 @@ struct TDirection {
     double Sin;
 };
 
-// Whole quarter turns are exact, so that a turtle turned by 90 degrees walks straight and its
-// coordinates read as whole numbers.
 TDirection DirectionOf(double degrees) {
-    const double turn = std::fmod(degrees, 360.0);
-    if (turn == 0) return {1, 0};
-    if (turn == 90 || turn == -270) return {0, 1};
-    if (turn == 180 || turn == -180) return {-1, 0};
-    if (turn == 270 || turn == -90) return {0, -1};
     const double theta = degrees * std::numbers::pi / 180;
     return {std::cos(theta), std::sin(theta)};
 }
