@@ -5,8 +5,6 @@
 #include "drawing/UPlatform.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <ranges>
 #include <utility>
 
 namespace qor {
@@ -57,7 +55,7 @@ TSurfaceFigure::~TSurfaceFigure() {
 }
 
 void TSurfaceFigure::AddKeeper(TFigureKeeper& keeper) {
-    if (std::ranges::find(keepers_, &keeper) == keepers_.end()) keepers_.push_back(&keeper);
+    if (std::find(keepers_.begin(), keepers_.end(), &keeper) == keepers_.end()) keepers_.push_back(&keeper);
 }
 
 void TSurfaceFigure::RemoveKeeper(TFigureKeeper& keeper) {
