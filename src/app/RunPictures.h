@@ -1,6 +1,11 @@
 #pragma once
 // qor run --png: the picture of every drawing window of a run, written as PNG files once the run is
 // over and before its windows close.
+//
+// The run's window list then holds, in the order they joined it: the default window, when the
+// program needed one, and the window of every window declaration that ran, global or local, less the
+// windows of locals whose method returned (they closed with their variables and are gone). A method
+// that the run's end interrupted (an error, the step limit) keeps its windows in the list.
 
 #include <cstddef>
 #include <span>
