@@ -2,7 +2,6 @@
 // The paint area of a window, as the surface painting into it sees it. Its canvas keeps the last
 // picture painted, so it can be read back and shown at any time.
 
-#include "drawing/UBitmap.h"
 #include "drawing/UCanvas.h"
 
 #include <cstdint>
