@@ -1,5 +1,6 @@
 #include "app/RunCommand.h"
 
+#include "app/RunPictures.h"
 #include "base/UCp1252.h"
 #include "base/UCriticalSections.h"
 #include "base/UFehler.h"
@@ -109,6 +110,17 @@ public:
             io_.Out << Cp1252ToUtf8(WithoutStyleBytes(text)) << '\n';
     }
 
+    // The pictures of the windows still in the run's list; false, with a line each on stderr, when a
+    // file could not be written.
+    bool WritePictures(const std::string& prefix) {
+        TLock lock(RunLock());
+        TLock step(StepLock());
+        const std::vector<std::string> failed = WriteWindowPictures(interpreter_->Windows(), prefix);
+        for (const std::string& file : failed)
+            io_.Err << "qor run: Das Bild \"" << file << "\" kann nicht geschrieben werden.\n";
+        return failed.empty();
+    }
+
 private:
     const TRunCommandOptions& options_;
     TCommandLineIo io_;
@@ -148,10 +160,6 @@ int RunRunCommand(const std::vector<std::string>& args, TCommandLineIo io) {
         io.Err << "qor run: " << error << '\n';
         return 2;
     }
-    if (options->PngPrefix) {
-        io.Err << "qor run: --png wird noch nicht unterstützt.\n";
-        return 2;
-    }
     TTextModel model;
     const TLoadResult loaded = model.LoadFromFile(options->File);
     if (!loaded.Loaded) {
@@ -164,6 +172,8 @@ int RunRunCommand(const std::vector<std::string>& args, TCommandLineIo io) {
     const TRunEnd end = run.Execute();
     run.PrintError();
     if (options->Vars) run.PrintVariables();
+    // A picture that cannot be written is a file error, whatever the program did.
+    if (options->PngPrefix && !run.WritePictures(*options->PngPrefix)) return 2;
     if (end == TRunEnd::StepLimit) {
         io.Err << "Abbruch: Schrittgrenze " << options->MaxSteps << " erreicht\n";
         return 3;

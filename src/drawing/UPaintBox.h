@@ -21,6 +21,9 @@ public:
     virtual TCanvas& Canvas() = 0;
     // Paints the box now, through its window's paint handler.
     virtual void Repaint() = 0;
+    // The bitmap that holds the box's picture, where the box keeps one (a window without a desktop);
+    // none where the picture lives only on screen.
+    virtual const TBitmap* KeptPicture() const { return nullptr; }
 };
 
 } // namespace qor

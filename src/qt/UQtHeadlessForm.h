@@ -18,6 +18,7 @@ public:
     std::int32_t Height() const override { return picture_.Height(); }
     TQtCanvas& Canvas() override { return picture_.Canvas(); }
     void Repaint() override { form_.PbPaint(); }
+    const TBitmap* KeptPicture() const override { return &picture_; }
 
     TQtBitmap& Picture() { return picture_; }
 

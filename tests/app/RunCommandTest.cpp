@@ -42,7 +42,7 @@ TEST(RunCommand, UsageErrorsEndWithStatusTwo) {
         {"--max-steps", "-1", file},
         {"--unbekannt", file},
         {file, file},
-        {"--png", "bild", file}, // pictures are not written yet
+        {"--png"},
         {"gibt-es-nicht.qor"},
     };
     for (const auto& args : cases) {

@@ -1,0 +1,44 @@
+#include "app/RunPictures.h"
+
+#include "base/UNumericFault.h"
+#include "classes/UFenster.h"
+
+namespace qor {
+
+namespace {
+
+// The final paint. Figures change only in statements that end with a refresh, so a fault here is
+// one that the run's last refresh met and reported already.
+void FinalPaint(TFenster& window) {
+    try {
+        window.Repaint();
+    } catch (const TNumericFault&) {
+    }
+}
+
+// What the window shows: the paint box's own picture, or the back buffer where the box keeps none.
+const TBitmap& ShownPicture(const TFZeichnen& form) {
+    const TBitmap* kept = form.PaintBox().KeptPicture();
+    return kept ? *kept : form.Surface().BackBuffer();
+}
+
+} // namespace
+
+std::string PictureFileName(const std::string& prefix, std::size_t index) {
+    return index == 0 ? prefix + ".png" : prefix + "-" + std::to_string(index + 1) + ".png";
+}
+
+std::vector<std::string> WriteWindowPictures(std::span<TFenster* const> windows, const std::string& prefix) {
+    std::vector<std::string> failed;
+    std::size_t index = 0;
+    for (TFenster* window : windows) {
+        const TFZeichnen* form = window->Form();
+        if (!form) continue;
+        FinalPaint(*window);
+        const std::string file = PictureFileName(prefix, index++);
+        if (!ShownPicture(*form).SaveToPngFile(file)) failed.push_back(file);
+    }
+    return failed;
+}
+
+} // namespace qor
