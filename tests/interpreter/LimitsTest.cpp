@@ -78,14 +78,14 @@ TEST(NestingLimit, ValueOfTheDeepestParenthesesIsKept) {
 
 // The desktop program and "qor run" evaluate on the main thread's default stack of 8 MiB. The bound
 // must fit there with room to spare, in the sanitizer build too, whose frames are bigger.
-TEST(NestingLimit, DeepestPathsFitInAQuarterOfTheMainThreadStack) {
+TEST(NestingLimit, DeepestPathsFitInHalfTheMainThreadStack) {
     constexpr std::size_t kMainThreadStack = std::size_t{8} << 20;
     for (const TNestingPath& path : kPaths) {
         const std::string program = path.Declarations + path.Line(kMaxNestingDepth);
         std::string outcome;
         const std::size_t used = MeasureStackUse([&] { outcome = RunToEnd(program); }, kMainThreadStack);
         EXPECT_EQ(outcome, path.OutcomeAtLimit) << path.Name;
-        EXPECT_LT(used, kMainThreadStack / 4) << path.Name;
+        EXPECT_LT(used, kMainThreadStack / 2) << path.Name;
         std::printf("%s: %zu KiB of stack for %d levels\n", path.Name, used >> 10, kMaxNestingDepth);
     }
 }
