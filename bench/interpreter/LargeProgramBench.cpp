@@ -106,7 +106,10 @@ void BM_RunToEnd(benchmark::State& state) {
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-    b->RangeMultiplier(2)->Range(125000, 1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+    for (const int lines : {125000, 250000, 500000, 1000000})
+        b->Arg(lines);
+    // The check pass runs on a thread of its own, so the time that counts is the wall clock's.
+    b->Unit(benchmark::kMillisecond)->UseRealTime()->Complexity(benchmark::oN);
 }
 
 } // namespace
