@@ -30,7 +30,8 @@
 #define QOR_FUZZ_ASAN 1
 #endif
 #ifdef QOR_FUZZ_ASAN
-#include <sanitizer/allocator_interface.h>
+// Part of the sanitizer runtime of both compilers; only clang ships the header that declares it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
