@@ -2,6 +2,7 @@
 
 #include "base/UCp1252.h"
 #include "base/UCriticalSections.h"
+#include "base/UNesting.h"
 #include "base/UNumericFault.h"
 #include "base/URunOptions.h"
 #include "runtime/UNameFolding.h"
@@ -376,10 +377,13 @@ void TInterpreter::EvalSigned() {
 void TInterpreter::EvalPrimary() {
     if (hasError_) return;
     switch (Next()) {
-    case K::KlammerAuf:
+    case K::KlammerAuf: {
+        const TNestingLevel level(nesting_);
+        if (level.TooDeep()) return RuntimeError(kZuTiefeSchachtelung);
         EvalExpression();
         if (!hasError_) Expect(K::KlammerZu, kKlammerZuPunkt);
         return;
+    }
     case K::KWahr: return stack_->PushBoolean(true);
     case K::KFalsch: return stack_->PushBoolean(false);
     case K::OIdentifier: {
@@ -540,6 +544,12 @@ TVariant* TInterpreter::EvalDesignator(bool asTarget, TVariant& resultHolder) {
 
 bool TInterpreter::ReadArguments(TMethode& methode) {
     if (!Expect(K::KlammerAuf, kKlammerAuf)) return false;
+    // An argument list is a bracket like any other: arguments that are calls recurse.
+    const TNestingLevel level(nesting_);
+    if (level.TooDeep()) {
+        RuntimeError(kZuTiefeSchachtelung);
+        return false;
+    }
     const bool userMethod = methode.Category == TMethodCategory::UserMethod;
     const std::size_t count = methode.Parameters.size();
     for (std::size_t i = 0; i < count && !hasError_; ++i) {
@@ -556,7 +566,15 @@ bool TInterpreter::ReadArguments(TMethode& methode) {
 
 bool TInterpreter::InvokeMethod(TMethode& methode) {
     if (hasError_) return false;
-    if (methode.Category == TMethodCategory::UserMethod) varSpace_->OpenScope();
+    if (methode.Category == TMethodCategory::UserMethod) {
+        // Each pending call holds a scope and a return record; endless recursion stops here, at the
+        // call's name, before it takes more.
+        if (pendingCalls_ >= kMaxPendingCalls) {
+            RuntimeError(kZuVieleMethodenaufrufe);
+            return false;
+        }
+        varSpace_->OpenScope();
+    }
     if (!ReadArguments(methode)) return false;
     switch (methode.Category) {
     case TMethodCategory::ClassMethod:
@@ -566,6 +584,7 @@ bool TInterpreter::InvokeMethod(TMethode& methode) {
     case TMethodCategory::UserMethod:
         // The body runs as the following steps; its "ende" comes back to just after the ")".
         stack_->PushRecord(C::MethodReturn, scanner_.GetPosition());
+        ++pendingCalls_;
         scanner_.SetPosition(methode.BodyPosition);
         return false;
     case TMethodCategory::Setter: methode.CallSetter(*stack_); return false;
@@ -1047,6 +1066,7 @@ void TInterpreter::SkipMethodDeclaration() {
 
 void TInterpreter::ReturnFromMethod() {
     if (stack_->PopControl() != C::MethodReturn) return RuntimeError(kStackFehler);
+    --pendingCalls_;
     scanner_.SetPosition(stack_->PopInteger());
     ForgetWindowsOfInnermostScope();
     varSpace_->CloseScope();
