@@ -57,22 +57,22 @@ void RunProgram(benchmark::State& state, const char* name, const char* checkName
 }
 
 void BM_CountedLoopInteger(benchmark::State& state) {
-    RunProgram(state, "zaehlschleife", "i", "200000");
+    RunProgram(state, "zaehlschleife", "i", "3000000");
 }
 BENCHMARK(BM_CountedLoopInteger)->Unit(benchmark::kMillisecond);
 
 void BM_NestedLoopsRealSin(benchmark::State& state) {
-    RunProgram(state, "real_sinus", "j", "40000");
+    RunProgram(state, "real_sinus", "j", "2000000");
 }
 BENCHMARK(BM_NestedLoopsRealSin)->Unit(benchmark::kMillisecond);
 
 void BM_RecursiveUserMethod(benchmark::State& state) {
-    RunProgram(state, "rekursion", "n", "42000");
+    RunProgram(state, "rekursion", "n", "1890000");
 }
 BENCHMARK(BM_RecursiveUserMethod)->Unit(benchmark::kMillisecond);
 
 void BM_ColourMethodCalls(benchmark::State& state) {
-    RunProgram(state, "farbe_methoden", "k", "50000");
+    RunProgram(state, "farbe_methoden", "k", "1500000");
 }
 BENCHMARK(BM_ColourMethodCalls)->Unit(benchmark::kMillisecond);
 
