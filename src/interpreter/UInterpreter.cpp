@@ -2,6 +2,7 @@
 
 #include "base/UCp1252.h"
 #include "base/UCriticalSections.h"
+#include "base/UNesting.h"
 #include "base/UNumericFault.h"
 #include "base/URunOptions.h"
 #include "runtime/UNameFolding.h"
@@ -434,9 +435,12 @@ void TInterpreter::ApplySign(TokenKind sign) {
 void TInterpreter::EvalPrimary(TokenKind token) {
     if (hasError_) return;
     switch (token) {
-    case K::KlammerAuf:
+    case K::KlammerAuf: {
+        const TNestingLevel level(nesting_);
+        if (level.TooDeep()) return RuntimeError(kZuTiefeSchachtelung);
         if (EvalAndOr() != K::KlammerZu && !hasError_) RuntimeError(kKlammerZuPunkt);
         return;
+    }
     case K::KWahr: return stack_->PushBoolean(true);
     case K::KFalsch: return stack_->PushBoolean(false);
     case K::OIdentifier: {
@@ -503,7 +507,18 @@ void TInterpreter::ConvertForDestination(ValueKind kind, std::int32_t classId) {
 void TInterpreter::CallInDesignator(TMethode& methode, TDesignator& d) {
     d.Methode = &methode;
     d.Current = nullptr;
+    // A call refused before its "(" is read points at the name, as an unknown name does.
+    if (CallRefused(methode)) ReadFirstNameAgain(d);
+    d.Start = 0;
     d.ResultOnStack = InvokeMethod(methode);
+}
+
+// A first name whose next token was read already is read again as the token in hand.
+void TInterpreter::ReadFirstNameAgain(TDesignator& d) {
+    if (d.Start == 0) return;
+    scanner_.SetPosition(d.Start);
+    Next();
+    d.Start = 0;
 }
 
 // The result of a call is moved off the stack when the chain goes on or a target is wanted.
@@ -529,11 +544,7 @@ bool TInterpreter::ResolveFirstName(TDesignator& d) {
     }
     TVariant* value = varSpace_->Lookup(d.FirstName);
     if (!value) {
-        if (d.Start > 0) {
-            // The error points at the name: read it again as the token in hand.
-            scanner_.SetPosition(d.Start);
-            Next();
-        }
+        ReadFirstNameAgain(d);
         RuntimeError(Joined("Den Bezeichner ", d.FirstName, " gibt es nicht."));
         return false;
     }
@@ -583,6 +594,7 @@ TVariant* TInterpreter::EvalDesignator(bool asTarget, TVariant& resultHolder) {
 // given back).
 TVariant* TInterpreter::EvalChain(TDesignator& d, bool asTarget) {
     if (!ResolveFirstName(d)) return nullptr;
+    d.Start = 0;
     while (!hasError_) {
         if (Next() != K::Punkt) {
             scanner_.PutBack();
@@ -608,6 +620,12 @@ TVariant* TInterpreter::EvalChain(TDesignator& d, bool asTarget) {
 
 bool TInterpreter::ReadArguments(TMethode& methode) {
     if (!Expect(K::KlammerAuf, kKlammerAuf)) return false;
+    // An argument list is a bracket like any other: arguments that are calls recurse.
+    const TNestingLevel level(nesting_);
+    if (level.TooDeep()) {
+        RuntimeError(kZuTiefeSchachtelung);
+        return false;
+    }
     const bool userMethod = methode.Category == TMethodCategory::UserMethod;
     const std::size_t count = methode.Parameters.size();
     for (std::size_t i = 0; i < count && !hasError_; ++i) {
@@ -624,7 +642,15 @@ bool TInterpreter::ReadArguments(TMethode& methode) {
 
 bool TInterpreter::InvokeMethod(TMethode& methode) {
     if (hasError_) return false;
-    if (methode.Category == TMethodCategory::UserMethod) varSpace_->OpenScope();
+    if (methode.Category == TMethodCategory::UserMethod) {
+        // Each pending call holds a scope and a return record; endless recursion stops here, at the
+        // call's name, before it takes more.
+        if (CallRefused(methode)) {
+            RuntimeError(kZuVieleMethodenaufrufe);
+            return false;
+        }
+        varSpace_->OpenScope();
+    }
     if (!ReadArguments(methode)) return false;
     switch (methode.Category) {
     case TMethodCategory::ClassMethod:
@@ -634,6 +660,7 @@ bool TInterpreter::InvokeMethod(TMethode& methode) {
     case TMethodCategory::UserMethod:
         // The body runs as the following steps; its "ende" comes back to just after the ")".
         stack_->PushRecord(C::MethodReturn, scanner_.GetPosition());
+        ++pendingCalls_;
         scanner_.SetPosition(methode.BodyPosition);
         return false;
     case TMethodCategory::Setter: methode.CallSetter(*stack_); return false;
@@ -1122,6 +1149,7 @@ void TInterpreter::SkipMethodDeclaration() {
 
 void TInterpreter::ReturnFromMethod() {
     if (stack_->PopControl() != C::MethodReturn) return RuntimeError(kStackFehler);
+    --pendingCalls_;
     scanner_.SetPosition(stack_->PopInteger());
     ForgetWindowsOfInnermostScope();
     varSpace_->CloseScope();

@@ -2,7 +2,8 @@
 // The interpreter runs a program straight from the scanner: no syntax tree, no token list. Every
 // routine pulls tokens, gives the last one back when it belongs to the caller, and computes on the
 // run's TStack. Loops, conditions and user-method calls jump by scanner positions with control
-// records on the stack, so neither the program's loops nor its calls deepen the C++ stack.
+// records on the stack, so neither the program's loops nor its calls deepen the C++ stack. Only the
+// brackets of an expression recurse; their depth is bounded, and so is the number of pending calls.
 //
 // Errors of the program are one TFehler record (the first one wins); after it every routine returns
 // at once. Numeric faults arrive as TNumericFault from the value and class layers and are turned into
@@ -12,6 +13,7 @@
 // control calls it under StepLock.
 
 #include "base/UFehler.h"
+#include "base/UNesting.h"
 #include "classes/UFenster.h"
 #include "classes/UKlassen.h"
 #include "frontend/UScanner.h"
@@ -112,6 +114,10 @@ private:
         std::int32_t Start = 0;
     };
     TVariant* EvalChain(TDesignator& d, bool asTarget);
+    void ReadFirstNameAgain(TDesignator& d);
+    bool CallRefused(const TMethode& methode) const {
+        return methode.Category == TMethodCategory::UserMethod && pendingCalls_ >= kMaxPendingCalls;
+    }
     bool ResolveFirstName(TDesignator& d);
     void FollowMember(TDesignator& d);
     void CallInDesignator(TMethode& methode, TDesignator& d);
@@ -169,6 +175,8 @@ private:
     TFenster* defaultWindow_ = nullptr;
     TObjekt* withObject_ = nullptr;
     std::int32_t loopDepth_ = 0;
+    std::int32_t nesting_ = 0;      // open brackets of the expression being evaluated
+    std::int32_t pendingCalls_ = 0; // user-method calls not yet back at their "ende"
     bool hasError_ = false;
     std::optional<TFehler> error_;
 };

@@ -1,5 +1,6 @@
 #include "syntaxcheck/UCheckRules.h"
 
+#include "base/UNesting.h"
 #include "base/URunOptions.h"
 #include "syntaxcheck/UCheckMessages.h"
 
@@ -161,6 +162,8 @@ void TCheckPass::RunPass() {
     space_ = CreateVarSpace();
     ClearError();
     depth_ = 0;
+    blockNesting_ = 0;
+    bracketNesting_ = 0;
     forObject_ = nullptr;
     DeclareMethods();
     scanner_.SetPosition(1);
@@ -323,15 +326,26 @@ void TCheckPass::CheckBlock() {
 }
 
 bool TCheckPass::CheckStatement(TokenKind first, std::int32_t start) {
+    if (first == K::OIdentifier) {
+        CheckIdentifierStatement(start);
+        return true;
+    }
+    void (TCheckPass::*rule)() = nullptr;
     switch (first) {
-    case K::KFuer: CheckFuer(); return true;
-    case K::KWiederhole: CheckWiederhole(); return true;
-    case K::KSolange: CheckSolange(); return true;
-    case K::KMethode: CheckMethodBody(); return true;
-    case K::KWenn: CheckWenn(); return true;
-    case K::OIdentifier: CheckIdentifierStatement(start); return true;
+    case K::KFuer: rule = &TCheckPass::CheckFuer; break;
+    case K::KWiederhole: rule = &TCheckPass::CheckWiederhole; break;
+    case K::KSolange: rule = &TCheckPass::CheckSolange; break;
+    case K::KMethode: rule = &TCheckPass::CheckMethodBody; break;
+    case K::KWenn: rule = &TCheckPass::CheckWenn; break;
     default: return false;
     }
+    // Every block recurses; a method body met again inside itself would recurse without end.
+    const TNestingLevel level(blockNesting_);
+    if (level.TooDeep())
+        ReportError(kZuTiefeSchachtelung);
+    else
+        (this->*rule)();
+    return true;
 }
 
 // The token that ended a block: quiet where the enclosing rule expects it, a hint otherwise.
@@ -499,6 +513,11 @@ void TCheckPass::TakeMethodResult(TMethode& method, TDesignation& d) {
 
 TCheckType TCheckPass::CheckArguments(TMethode& method, std::string_view writtenName) {
     if (!Expect(K::KlammerAuf, msg::OpenParenExpected)) return {};
+    const TNestingLevel level(bracketNesting_);
+    if (level.TooDeep()) {
+        ReportError(kZuTiefeSchachtelung);
+        return {};
+    }
     const std::string methodName = method.Name.empty() ? std::string(writtenName) : method.Name;
     const auto& parameters = method.Parameters;
     for (std::size_t i = 0; i < parameters.size(); ++i) {
@@ -602,6 +621,11 @@ TCheckType TCheckPass::CheckFactor() {
     const TokenKind token = scanner_.NextToken();
     switch (token) {
     case K::KlammerAuf: {
+        const TNestingLevel level(bracketNesting_);
+        if (level.TooDeep()) {
+            ReportError(kZuTiefeSchachtelung);
+            return {};
+        }
         const TCheckType inner = CheckCondition();
         if (!Stopped()) Expect(K::KlammerZu, msg::FactorClose);
         return inner;

@@ -153,6 +153,8 @@ private:
     bool failed_ = false;
     std::unique_ptr<TFehler> error_;
     std::int32_t depth_ = 0;
+    std::int32_t blockNesting_ = 0;   // blocks and method bodies being checked, for the C++ stack
+    std::int32_t bracketNesting_ = 0; // open brackets of the expression being checked
     TObjekt* forObject_ = nullptr;
     bool designatorResolved_ = false;
 };

@@ -1,8 +1,14 @@
 // The check rules, one table per rule: each hint with the place the check gives it (the place of the
 // token the failed rule read last, put back), and the programs that must pass.
 
+#include "../support/Repeated.h"
+#include "../support/StackUse.h"
 #include "CheckTestSupport.h"
+#include "base/UNesting.h"
 #include "syntaxcheck/UCheckMessages.h"
+#include "syntaxcheck/UStackThread.h"
+
+#include <cstdio>
 
 using namespace qor;
 using namespace qor::test;
@@ -427,17 +433,79 @@ TEST(CheckMessages, AreCodePage1252) {
                                              "ck.");
 }
 
-TEST(CheckProgram, DeepNestingFitsTheCheckStack) {
-    // Far deeper than a default thread stack holds: each level of parentheses costs several frames.
-    constexpr int kDepth = 20000;
-    std::vector<std::string> program = {"x: Integer",
-                                        "x := " + std::string(kDepth, '(') + "1" + std::string(kDepth, ')')};
-    for (int i = 0; i < kDepth; ++i)
-        program.push_back("wenn x > " + std::to_string(i) + " dann");
-    program.push_back("x := x + 1");
-    for (int i = 0; i < kDepth; ++i)
-        program.push_back("*wenn");
-    EXPECT_EQ(HintOf(program), "");
-    program.push_back("*wenn");
-    EXPECT_EQ(HintOf(program), "Tipp: (Z.40003 Sp.1)    *wenn ist hier nicht zulässig.");
+namespace {
+
+// A declaration, then `depth` blocks of one kind nested in each other around one assignment whose
+// expression nests `brackets` deep.
+std::vector<std::string> NestedProgram(int depth, const char* head, const char* end, int brackets) {
+    std::vector<std::string> program = {"x: Real"};
+    for (int i = 0; i < depth; ++i)
+        program.emplace_back(head);
+    program.push_back("x := " + Repeated("abs((", brackets / 2) + "1" + Repeated("))", brackets / 2));
+    for (int i = 0; i < depth; ++i)
+        program.emplace_back(end);
+    return program;
+}
+
+struct TBlockKind {
+    const char* Head;
+    const char* End;
+};
+constexpr TBlockKind kBlockKinds[] = {
+    {"wenn x > 0 dann", "*wenn"},
+    {"wiederhole 2 mal", "*wiederhole"},
+    {"wiederhole solange x < 1", "*wiederhole"},
+    {"wiederhole", "*wiederhole bis x > 0"},
+    {"solange x < 1 tue", "*solange"},
+};
+
+} // namespace
+
+TEST(NestingLimit, BlocksAndBracketsUpToTheBoundPassAndOneMoreIsHintedWhereItOpens) {
+    constexpr int kMax = kMaxNestingDepth;
+    for (const TBlockKind& kind : kBlockKinds) {
+        // Blocks and brackets are counted apart: the deepest block may hold the deepest expression.
+        EXPECT_EQ(HintOf(NestedProgram(kMax, kind.Head, kind.End, kMax)), "") << kind.Head;
+        EXPECT_EQ(HintOf(NestedProgram(kMax + 1, kind.Head, kind.End, 0)),
+                  "Tipp: (Z.1001 Sp.1)    Zu tiefe Schachtelung")
+            << kind.Head;
+    }
+    const std::vector<std::string> parentheses = {"x: Integer", "x := " + Repeated("(", kMax + 1) + "1" +
+                                                                    Repeated(")", kMax + 1)};
+    EXPECT_EQ(HintOf(parentheses), "Tipp: (Z.1 Sp.1006)    Zu tiefe Schachtelung");
+    const std::vector<std::string> calls = {"x: Real", "x := " + Repeated("abs(", kMax + 1) + "1" +
+                                                           Repeated(")", kMax + 1)};
+    EXPECT_EQ(HintOf(calls), "Tipp: (Z.1 Sp.4009)    Zu tiefe Schachtelung");
+    // A method body is a level of its own: 1 + 999 conditions fit, the 1000th is one too many.
+    std::vector<std::string> body = NestedProgram(kMax, "wenn x > 0 dann", "*wenn", 0);
+    body.front() = "methode m(x: Real)";
+    body.insert(body.begin() + 1, "wenn x > 0 dann");
+    body.emplace_back("*wenn");
+    body.emplace_back("ende");
+    EXPECT_EQ(HintOf(body), "Tipp: (Z.1000 Sp.1)    Zu tiefe Schachtelung");
+}
+
+TEST(NestingLimit, MethodDeclaredInsideItselfEndsAtTheBound) {
+    // The inner declaration names the outer method, whose body is checked again from its start, and
+    // again: the pass used to recurse until the stack gave out.
+    EXPECT_EQ(HintOf({"methode a", "methode a", "ende", "ende"}),
+              "Tipp: (Z.1 Sp.1)    Zu tiefe Schachtelung");
+}
+
+TEST(NestingLimit, DeepestPassFitsInAQuarterOfTheCheckThreadStack) {
+    const std::vector<std::string> program =
+        ToCp1252(NestedProgram(kMaxNestingDepth, "wenn x > 0 dann", "*wenn", kMaxNestingDepth));
+    bool failed = true;
+    const std::size_t used = MeasureStackUse(
+        [&] {
+            TCheckPass pass(TestClasses(), nullptr);
+            pass.Scanner().LoadLines(program);
+            pass.RunPass();
+            failed = pass.Failed();
+        },
+        TStackThread::kDefaultStackSize);
+    EXPECT_FALSE(failed);
+    EXPECT_LT(used, TStackThread::kDefaultStackSize / 4);
+    std::printf("check: %zu KiB of stack for %d blocks and %d brackets\n", used >> 10, kMaxNestingDepth,
+                kMaxNestingDepth);
 }
