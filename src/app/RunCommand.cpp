@@ -83,15 +83,16 @@ public:
         interpreter_.reset();
     }
 
-    // Steps in timer mode until the end of the text, an error or the step limit.
+    // Steps in timer mode until the end of the text, an error or the step limit. No other thread
+    // runs meanwhile, so the locks of a step are taken once for the whole run (in their order);
+    // ExecuteStatement takes ObjectsLock again, which a re-entrant lock grants without waiting.
     TRunEnd Execute() {
         TLock lock(RunLock());
+        TLock step(StepLock());
+        TLock objects(ObjectsLock());
         for (std::int64_t steps = 0; !scanner_.AtEnd() && !interpreter_->HasError(); ++steps) {
             if (steps == options_.MaxSteps) return TRunEnd::StepLimit;
-            {
-                TLock step(StepLock());
-                interpreter_->ExecuteStatement(TStepMode::Timer);
-            }
+            interpreter_->ExecuteStatement(TStepMode::Timer);
             if (options_.Trace) io_.Out << "Z." << MarkedLine(scanner_, lineCount_) << '\n';
         }
         return interpreter_->HasError() ? TRunEnd::Failed : TRunEnd::Finished;

@@ -1,7 +1,5 @@
 #include "frontend/UConstants.h"
 
-#include <bit>
-
 namespace qor {
 
 namespace {
@@ -9,13 +7,6 @@ namespace {
 constexpr std::size_t MaxKeywordLength = 11; // "*WIEDERHOLE"
 constexpr std::size_t MinKeywordLength = 3;
 constexpr int SlotCount = 128;
-
-// A spelling of up to 16 characters as two words, compared in one go.
-using TKey = std::array<std::uint64_t, 2>;
-
-constexpr TKey KeyOf(const std::array<char, 16>& chars) {
-    return std::bit_cast<TKey>(chars);
-}
 
 constexpr int Slot(std::size_t length, unsigned char first, unsigned char last, int a, int b) {
     return static_cast<int>((length * a + first * b + last) % SlotCount);
@@ -27,7 +18,6 @@ struct TKeywordTable {
     int A = 0;
     int B = 0;
     std::array<std::int8_t, SlotCount> Index{};
-    std::array<TKey, KeywordCount> Keys{};
 };
 
 consteval bool TryFill(TKeywordTable& table) {
@@ -44,12 +34,6 @@ consteval bool TryFill(TKeywordTable& table) {
 
 consteval TKeywordTable MakeKeywordTable() {
     TKeywordTable table{};
-    for (int i = 0; i < KeywordCount; ++i) {
-        std::array<char, 16> chars{};
-        for (std::size_t k = 0; k < Keywords[i].size(); ++k)
-            chars[k] = Keywords[i][k];
-        table.Keys[i] = KeyOf(chars);
-    }
     for (table.A = 1; table.A < SlotCount; ++table.A)
         for (table.B = 1; table.B < SlotCount; ++table.B)
             if (TryFill(table)) return table;
@@ -73,11 +57,14 @@ TokenKind KeywordKind(std::string_view name) {
     const auto first = static_cast<unsigned char>(UpperCaseGerman(name.front()));
     const auto last = static_cast<unsigned char>(UpperCaseGerman(name.back()));
     const int index = KeywordTable.Index[Slot(length, first, last, KeywordTable.A, KeywordTable.B)];
-    if (index < 0 || Keywords[index].size() != length) return TokenKind::OIdentifier;
-    std::array<char, 16> upper{};
-    for (std::size_t i = 0; i < length; ++i)
-        upper[i] = UpperCaseGerman(name[i]);
-    if (KeyOf(upper) != KeywordTable.Keys[index]) return TokenKind::OIdentifier;
+    if (index < 0) return TokenKind::OIdentifier;
+    // Character by character: bytes stored one by one and read back as words would stall.
+    const std::string_view keyword = Keywords[index];
+    if (keyword.size() != length) return TokenKind::OIdentifier;
+    for (std::size_t i = 1; i + 1 < length; ++i)
+        if (UpperCaseGerman(name[i]) != keyword[i]) return TokenKind::OIdentifier;
+    if (static_cast<char>(first) != keyword.front() || static_cast<char>(last) != keyword.back())
+        return TokenKind::OIdentifier;
     return static_cast<TokenKind>(FirstKeywordKind + index);
 }
 

@@ -185,6 +185,7 @@ template <typename TextOf> void TScanner::Build(std::size_t count, TextOf textOf
     rawText_.clear();
     tokenTextReady_ = rawTextReady_ = true;
     givenBack_.Valid = false;
+    tokenIntact_ = false;
 }
 
 void TScanner::LoadProgram(const TTextModel& editor) {
@@ -201,6 +202,7 @@ void TScanner::LoadLines(const std::vector<std::string>& lines) {
 
 char TScanner::ReadChar() {
     givenBack_.Valid = false;
+    tokenIntact_ = false;
     const std::int32_t index = pos_ - 1;
     const char c = At(index);
     if (!rawTextReady_ && (readFrom_ == readTo_ || index == readTo_)) {
@@ -219,17 +221,8 @@ char TScanner::ReadChar() {
 
 void TScanner::UnreadChar() {
     givenBack_.Valid = false;
+    tokenIntact_ = false;
     --pos_;
-    if (pos_ < limit_) atEnd_ = false;
-}
-
-void TScanner::PutBack() {
-    if (!canPutBack_) return;
-    givenBack_.Valid = true;
-    givenBack_.AtEnd = atEnd_;
-    givenBack_.End = pos_;
-    pos_ = tokenStart_;
-    canPutBack_ = false;
     if (pos_ < limit_) atEnd_ = false;
 }
 
@@ -256,22 +249,14 @@ void TScanner::MakeTokenText() const {
     tokenTextReady_ = true;
 }
 
-TokenKind TScanner::NextToken() {
-    if (givenBack_.Valid && pos_ == tokenStart_) {
-        // The texts, values and spans of the token are still those of its first reading.
-        givenBack_.Valid = false;
-        pos_ = givenBack_.End;
-        atEnd_ = givenBack_.AtEnd;
-        current_ = At(rawTo_ - 1);
-        canPutBack_ = true;
-        return lastKind_;
-    }
+TokenKind TScanner::ScanToken() {
     givenBack_.Valid = false;
+    atEndBeforeScan_ = atEnd_;
     tokenStart_ = pos_;
     canPutBack_ = true;
     std::int32_t first = 0;
     std::int32_t rawEnd = 0;
-    TokenKind kind = TokenKind::OSpace;
+    TokenKind kind = ScanOne(first, rawEnd);
     while (kind == TokenKind::OSpace)
         kind = ScanOne(first, rawEnd);
     current_ = At(rawEnd - 1);
@@ -281,26 +266,32 @@ TokenKind TScanner::NextToken() {
     rawTextReady_ = tokenTextReady_ = false;
     textOrigin_ = TextOrigin(kind);
     lastKind_ = kind;
+    tokenIntact_ = true;
     return kind;
 }
 
-TokenKind TScanner::ScanOne(std::int32_t& first, std::int32_t& rawEnd) {
+inline TokenKind TScanner::ScanOne(std::int32_t& first, std::int32_t& rawEnd) {
     std::int32_t i = pos_ - 1;
-    while (ActionOf(At(i)) == TAction::Skip)
-        ++i; // each blank is a token of its own that is dropped
+    char c = At(i);
+    TAction action = ActionOf(c);
+    while (action == TAction::Skip)
+        action = ActionOf(c = At(++i)); // each blank is a token of its own that is dropped
     first = i;
+    // The frequent kinds first; they never start at the end of the text.
+    if (action == TAction::Name) return ScanName(first, rawEnd);
     rawEnd = i + 1;
-    const char c = At(i);
+    if (action == TAction::Single) {
+        pos_ = i + 2;
+        return CharClassOf(c);
+    }
     Consume(i);
-    switch (ActionOf(c)) {
+    switch (action) {
     case TAction::Skip:
     case TAction::Eof: return TokenKind::OEOF;
     case TAction::Stop: return TokenKind::OStop;
-    case TAction::Name: return ScanName(first, rawEnd);
     case TAction::Star: return ScanStar(first, rawEnd);
     case TAction::Number: return ScanNumber(first, rawEnd);
     case TAction::Quote: return ScanString(first, rawEnd);
-    case TAction::Single: return CharClassOf(c);
     case TAction::Slash: return ScanSlash(first, rawEnd);
     case TAction::Brace: return ScanBraceComment(first);
     default: return ScanPair(c, first, rawEnd);
@@ -308,13 +299,16 @@ TokenKind TScanner::ScanOne(std::int32_t& first, std::int32_t& rawEnd) {
 }
 
 // Reads the character at index as the one that ends a token and gives it back.
-void TScanner::LookAheadAndGiveBack(std::int32_t index, std::int32_t& rawEnd) {
-    Consume(index);
+inline void TScanner::LookAheadAndGiveBack(std::int32_t index, std::int32_t& rawEnd) {
     rawEnd = index + 1;
-    UnreadChar();
+    pos_ = index + 1;
+    if (index >= limit_)
+        atEnd_ = true;
+    else if (index + 1 < limit_)
+        atEnd_ = false;
 }
 
-TokenKind TScanner::ScanName(std::int32_t first, std::int32_t& rawEnd) {
+inline TokenKind TScanner::ScanName(std::int32_t first, std::int32_t& rawEnd) {
     std::int32_t i = first + 1;
     while (IsLetterOrDigit(At(i)))
         ++i;
@@ -438,7 +432,40 @@ TokenKind TScanner::ScanPair(char symbol, std::int32_t first, std::int32_t& rawE
     return rule.Alone;
 }
 
+void TScanner::NoteRead(std::int32_t from, std::int32_t to) {
+    if (!rawTextReady_ && (readFrom_ == readTo_ || from == readTo_)) {
+        if (readFrom_ == readTo_) readFrom_ = from;
+        readTo_ = to;
+        return;
+    }
+    if (!rawTextReady_) MakeRawText();
+    for (std::int32_t i = from; i < to; ++i)
+        if (const char c = At(i); c != '\0' && c != '\r') rawText_ += c;
+}
+
 void TScanner::SkipBlanks() {
+    // Blanks and line ends alone are skipped in one pass; comments take the character by character
+    // way below.
+    const std::int32_t start = pos_ - 1;
+    std::int32_t i = start;
+    char c = At(i);
+    while (c == ' ' || c == '\n' || c == '\f' || c == '\r')
+        c = At(++i);
+    if (c == '/' || c == '{') return SkipBlanksAndComments();
+    // Every character up to c was read, and c given back.
+    NoteRead(start, i + 1);
+    givenBack_.Valid = givenBack_.Valid && givenBack_.Fresh && pos_ == tokenStart_ && i == givenBack_.First;
+    givenBack_.AfterBlanks = true;
+    tokenIntact_ = false;
+    current_ = c;
+    pos_ = i + 1;
+    if (i >= limit_)
+        atEnd_ = true;
+    else if (i + 1 < limit_)
+        atEnd_ = false;
+}
+
+void TScanner::SkipBlanksAndComments() {
     for (;;) {
         const char c = ReadChar();
         if (c == ' ' || c == '\n' || c == '\f' || c == '\r') continue;
@@ -481,6 +508,7 @@ std::pair<int, int> TScanner::GetLineCol() const {
 void TScanner::MarkBreakpoints() {
     if (editor_ == nullptr) return;
     givenBack_.Valid = false;
+    tokenIntact_ = false;
     // The last token's texts may span a separator that is about to change.
     RawText();
     TokenText();

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -37,14 +38,37 @@ public:
     // One character at Pos (NUL at the end, where AtEnd becomes true); Pos moves on.
     char ReadChar();
     void UnreadChar();
-    TokenKind NextToken();
+    TokenKind NextToken() {
+        if (givenBack_.Valid) {
+            if (!givenBack_.AfterBlanks && pos_ == tokenStart_) return ReadGivenBackAgain();
+            if (givenBack_.AfterBlanks && pos_ - 1 == givenBack_.First && atEnd_ == givenBack_.AtEndBefore)
+                return ReadGivenBackAfterBlanks();
+        }
+        return ScanToken();
+    }
     // Gives the last token back; only the most recent one, a second call does nothing.
-    void PutBack();
+    void PutBack() {
+        if (!canPutBack_) return;
+        // Field by field: a combined copy makes wide loads of fields just stored one by one, which
+        // stall on the processor's store forwarding.
+        givenBack_.Valid = true;
+        givenBack_.AfterBlanks = false;
+        givenBack_.Fresh = tokenIntact_;
+        givenBack_.AtEnd = atEnd_;
+        givenBack_.AtEndBefore = atEndBeforeScan_;
+        givenBack_.End = pos_;
+        givenBack_.First = rawFrom_;
+        tokenIntact_ = false;
+        pos_ = tokenStart_;
+        canPutBack_ = false;
+        if (pos_ < limit_) atEnd_ = false;
+    }
     std::int32_t GetPosition() const { return pos_; }
     void SetPosition(std::int32_t position) {
         pos_ = position;
         current_ = ' ';
         givenBack_.Valid = false;
+        tokenIntact_ = false;
     }
     // Moves Pos to the first character of the next token (or breakpoint mark).
     void SkipBlanks();
@@ -70,6 +94,13 @@ public:
     const std::string& TokenText() const {
         if (!tokenTextReady_) MakeTokenText();
         return tokenText_;
+    }
+    // TokenText of a name or keyword without copying it: it stays valid while the program is loaded.
+    std::string_view TokenView() const {
+        if (textOrigin_ == TScannerTextOrigin::Slice)
+            return std::string_view(source_.data() + textFrom_,
+                                    static_cast<std::size_t>(textTo_ - textFrom_));
+        return TokenText();
     }
     // Every character read for the last token except CR and NUL, a given-back look-ahead included.
     const std::string& RawText() const {
@@ -101,17 +132,42 @@ private:
     void MakeTokenText() const;
     void MakeRawText() const;
 
+    TokenKind ScanToken();
+    // The given-back token read again right away: its texts, values and spans are still those of
+    // its first reading.
+    TokenKind ReadGivenBackAgain() {
+        givenBack_.Valid = false;
+        pos_ = givenBack_.End;
+        atEnd_ = givenBack_.AtEnd;
+        current_ = At(rawTo_ - 1);
+        canPutBack_ = true;
+        tokenIntact_ = givenBack_.Fresh;
+        return lastKind_;
+    }
+    // The given-back token after SkipBlanks stopped at its first character: what a new scan from
+    // there would give, the characters SkipBlanks read are no longer part of its raw text.
+    TokenKind ReadGivenBackAfterBlanks() {
+        tokenStart_ = pos_;
+        readFrom_ = readTo_ = 0;
+        rawTextReady_ = false;
+        if (textOrigin_ == TScannerTextOrigin::Raw) tokenTextReady_ = false;
+        return ReadGivenBackAgain();
+    }
+    // The characters at the indices [from, to) were read one after the other with ReadChar.
+    void NoteRead(std::int32_t from, std::int32_t to);
+    void SkipBlanksAndComments();
+
     // The readers of NextToken. Each starts with Pos just after the token's first character (at
     // 0-based index first) and returns the kind; rawEnd is set to one past the last index read.
-    TokenKind ScanOne(std::int32_t& first, std::int32_t& rawEnd);
-    TokenKind ScanName(std::int32_t first, std::int32_t& rawEnd);
+    [[gnu::always_inline]] TokenKind ScanOne(std::int32_t& first, std::int32_t& rawEnd);
+    [[gnu::always_inline]] TokenKind ScanName(std::int32_t first, std::int32_t& rawEnd);
     TokenKind ScanStar(std::int32_t first, std::int32_t& rawEnd);
     TokenKind ScanNumber(std::int32_t first, std::int32_t& rawEnd);
     TokenKind ScanString(std::int32_t first, std::int32_t& rawEnd);
     TokenKind ScanSlash(std::int32_t first, std::int32_t& rawEnd);
     TokenKind ScanBraceComment(std::int32_t first);
     TokenKind ScanPair(char symbol, std::int32_t first, std::int32_t& rawEnd);
-    void LookAheadAndGiveBack(std::int32_t index, std::int32_t& rawEnd);
+    [[gnu::always_inline]] void LookAheadAndGiveBack(std::int32_t index, std::int32_t& rawEnd);
     TokenKind IntegerLiteral(std::int64_t value);
     void SkipLineCommentChars();
     bool ConvertReal(std::int32_t first, std::int32_t end);
@@ -119,13 +175,22 @@ private:
     // The token given back last, as NextToken left the scanner after it: reading it again right away
     // (the interpreter's every expression level looks one token ahead and gives it back) restores
     // that state instead of scanning the same characters again. Anything else that moves or reads
-    // invalidates it.
+    // invalidates it, except SkipBlanks that stops at the token's first character (AfterBlanks): a
+    // new scan from there would find the same token.
+    // End and First are kept apart: as neighbours the compiler copies them together from pos_ and
+    // rawFrom_ with one wide load, which stalls right after the narrow stores to pos_.
     struct TGivenBack {
         bool Valid = false;
+        bool AfterBlanks = false;
+        bool Fresh = false; // given back straight after its scan, nothing moved in between
         bool AtEnd = false;
         std::int32_t End = 0;
+        bool AtEndBefore = false; // AtEnd before the scan, on which a new scan's AtEnd depends
+        std::int32_t First = 0;   // 0-based index of the token's first character
     };
     TGivenBack givenBack_;
+    bool tokenIntact_ = false; // the scanner is as the scan of the last token left it
+    bool atEndBeforeScan_ = false;
     TokenKind lastKind_ = TokenKind::OEOF;
 
     std::string source_{LineSeparator};

@@ -238,34 +238,65 @@ void TInterpreter::ForgetWindowsOfInnermostScope() {
 // ---------------------------------------------------------------------------------------------
 // Expressions
 
+// Each level from EvalTerm up returns the token that follows its operand, read and not given back:
+// the level above either takes it as its operator or hands it on, and EvalExpression gives it back.
+// Where an error may be recorded a token read stands for the same token given back, since
+// RuntimeError gives it back first.
 void TInterpreter::EvalExpression() {
     if (hasError_) return;
-    EvalComparison();
-    for (;;) {
-        if (hasError_) return;
-        const TokenKind op = Next();
-        if (op != K::KUnd && op != K::KOder) break;
-        if (stack_->TopKind() != ValueKind::Boolean) return RuntimeError(kVorAndOr);
-        EvalComparison();
-        if (hasError_) return;
-        if (stack_->TopKind() != ValueKind::Boolean) return RuntimeError(kNachAndOr);
-        const bool right = stack_->PopBoolean();
-        const bool left = stack_->PopBoolean();
-        stack_->PushBoolean(op == K::KUnd ? left && right : left || right);
-    }
-    scanner_.PutBack();
+    EvalAndOr();
+    if (!hasError_) scanner_.PutBack();
 }
 
-void TInterpreter::EvalComparison() {
-    EvalSum();
-    if (hasError_) return;
-    const TokenKind op = Next();
-    if (!IsComparison(op)) return scanner_.PutBack();
-    if (!IsNumber(stack_->TopKind())) return RuntimeError(kVorVergleich);
-    EvalSum();
-    if (hasError_) return;
-    if (!IsNumber(stack_->TopKind())) return RuntimeError(kNachVergleich);
-    // Two Integers compare as 32-bit numbers, anything else as doubles.
+// Every level has its lower level in one place, in a loop: an operator waits in pending until its
+// right operand is on the stack. So the levels can be one function and an operand costs one call.
+TokenKind TInterpreter::EvalAndOr() {
+    TokenKind pending = K::OEOF;
+    for (;;) {
+        const TokenKind next = EvalComparison();
+        if (hasError_) return next;
+        if (pending != K::OEOF) {
+            if (stack_->TopKind() != ValueKind::Boolean) {
+                RuntimeError(kNachAndOr);
+                return next;
+            }
+            const bool right = stack_->PopBoolean();
+            const bool left = stack_->PopBoolean();
+            stack_->PushBoolean(pending == K::KUnd ? left && right : left || right);
+        }
+        if (next != K::KUnd && next != K::KOder) return next;
+        if (stack_->TopKind() != ValueKind::Boolean) {
+            RuntimeError(kVorAndOr);
+            return next;
+        }
+        pending = next;
+    }
+}
+
+inline TokenKind TInterpreter::EvalComparison() {
+    TokenKind pending = K::OEOF;
+    for (;;) {
+        const TokenKind next = EvalSum();
+        if (hasError_) return next;
+        if (pending != K::OEOF) {
+            if (!IsNumber(stack_->TopKind())) {
+                RuntimeError(kNachVergleich);
+                return next;
+            }
+            CompareOnStack(pending);
+            return next;
+        }
+        if (!IsComparison(next)) return next;
+        if (!IsNumber(stack_->TopKind())) {
+            RuntimeError(kVorVergleich);
+            return next;
+        }
+        pending = next;
+    }
+}
+
+// Two Integers compare as 32-bit numbers, anything else as doubles.
+void TInterpreter::CompareOnStack(TokenKind op) {
     bool result = false;
     if (stack_->TopKind() == ValueKind::Integer) {
         const std::int32_t right = stack_->PopInteger();
@@ -280,33 +311,47 @@ void TInterpreter::EvalComparison() {
     stack_->PushBoolean(result);
 }
 
-void TInterpreter::EvalSum() {
-    EvalTerm();
+inline TokenKind TInterpreter::EvalSum() {
+    TokenKind pending = K::OEOF;
+    ValueKind leftKind = ValueKind::NoValue;
     for (;;) {
-        if (hasError_) return;
-        const TokenKind op = Next();
-        if (op != K::OPlus && op != K::OMinus) break;
-        const ValueKind leftKind = stack_->TopKind();
-        if (!IsNumber(leftKind) && leftKind != ValueKind::String) return RuntimeError(kVorPlusMinus);
-        EvalTerm();
-        if (hasError_) return;
-        const ValueKind rightKind = stack_->TopKind();
-        const bool text = leftKind == ValueKind::String || rightKind == ValueKind::String;
-        if (text && op == K::OMinus) return RuntimeError(kStringMinus);
-        if (!IsNumber(rightKind) && rightKind != ValueKind::String) return RuntimeError(kNachPlusMinus);
-        if (text) {
-            Concatenate(leftKind == ValueKind::String, rightKind == ValueKind::String);
-        } else if (leftKind == ValueKind::Real || rightKind == ValueKind::Real) {
-            const double right = stack_->PopReal();
-            const double left = stack_->PopReal();
-            stack_->PushReal(op == K::OPlus ? left + right : left - right);
-        } else {
-            const std::int32_t right = stack_->PopInteger();
-            const std::int32_t left = stack_->PopInteger();
-            stack_->PushInteger(op == K::OPlus ? CheckedAdd(left, right) : CheckedSub(left, right));
+        const TokenKind next = EvalTerm();
+        if (hasError_) return next;
+        if (pending != K::OEOF) {
+            const ValueKind rightKind = stack_->TopKind();
+            const bool text = leftKind == ValueKind::String || rightKind == ValueKind::String;
+            if (text && pending == K::OMinus) {
+                RuntimeError(kStringMinus);
+                return next;
+            }
+            if (!IsNumber(rightKind) && rightKind != ValueKind::String) {
+                RuntimeError(kNachPlusMinus);
+                return next;
+            }
+            AddOnStack(pending, leftKind, rightKind, text);
         }
+        if (next != K::OPlus && next != K::OMinus) return next;
+        leftKind = stack_->TopKind();
+        if (!IsNumber(leftKind) && leftKind != ValueKind::String) {
+            RuntimeError(kVorPlusMinus);
+            return next;
+        }
+        pending = next;
     }
-    scanner_.PutBack();
+}
+
+inline void TInterpreter::AddOnStack(TokenKind op, ValueKind leftKind, ValueKind rightKind, bool text) {
+    if (text) {
+        Concatenate(leftKind == ValueKind::String, rightKind == ValueKind::String);
+    } else if (leftKind == ValueKind::Real || rightKind == ValueKind::Real) {
+        const double right = stack_->PopReal();
+        const double left = stack_->PopReal();
+        stack_->PushReal(op == K::OPlus ? left + right : left - right);
+    } else {
+        const std::int32_t right = stack_->PopInteger();
+        const std::int32_t left = stack_->PopInteger();
+        stack_->PushInteger(op == K::OPlus ? CheckedAdd(left, right) : CheckedSub(left, right));
+    }
 }
 
 // Left text followed by right text; the left value's slot receives the result.
@@ -328,68 +373,80 @@ void TInterpreter::Concatenate(bool leftIsText, bool rightIsText) {
     left.SetString(std::move(joined));
 }
 
-void TInterpreter::EvalTerm() {
-    EvalSigned();
+// The operator is applied before the token after the right operand is read, so that a numeric
+// fault points at the operand.
+inline TokenKind TInterpreter::EvalTerm() {
+    TokenKind pending = K::OEOF;
+    ValueKind leftKind = ValueKind::NoValue;
     for (;;) {
-        if (hasError_) return;
-        const TokenKind op = Next();
-        if (op != K::OMal && op != K::OGeteilt) break;
-        const ValueKind leftKind = stack_->TopKind();
-        if (!IsNumber(leftKind)) return RuntimeError(kVorMalGeteilt);
         EvalSigned();
-        if (hasError_) return;
-        const ValueKind rightKind = stack_->TopKind();
-        if (!IsNumber(rightKind)) return RuntimeError(kNachMalGeteilt);
-        if (leftKind == ValueKind::Real || rightKind == ValueKind::Real) {
-            const double right = stack_->PopReal();
-            const double left = stack_->PopReal();
-            stack_->PushReal(op == K::OMal ? left * right : CheckedRealDiv(left, right));
-        } else {
-            const std::int32_t right = stack_->PopInteger();
-            const std::int32_t left = stack_->PopInteger();
-            stack_->PushInteger(op == K::OMal ? CheckedMul(left, right) : CheckedDiv(left, right));
+        if (hasError_) return pending;
+        if (pending != K::OEOF) {
+            const ValueKind rightKind = stack_->TopKind();
+            if (!IsNumber(rightKind)) {
+                RuntimeError(kNachMalGeteilt);
+                return pending;
+            }
+            MultiplyOnStack(pending, leftKind, rightKind);
         }
+        const TokenKind next = Next();
+        if (next != K::OMal && next != K::OGeteilt) return next;
+        leftKind = stack_->TopKind();
+        if (!IsNumber(leftKind)) {
+            RuntimeError(kVorMalGeteilt);
+            return next;
+        }
+        pending = next;
     }
-    scanner_.PutBack();
 }
 
-void TInterpreter::EvalSigned() {
-    const TokenKind token = Next();
-    if (token == K::OMinus) {
-        EvalPrimary();
-        if (hasError_) return;
-        TVariant& top = *stack_->Peek();
-        if (top.Kind() == ValueKind::Integer) return top.SetInteger(CheckedNeg(top.AsInteger()));
-        if (top.Kind() == ValueKind::Real) return top.SetReal(-top.AsReal());
-        return RuntimeError(kNachMinus);
+inline void TInterpreter::MultiplyOnStack(TokenKind op, ValueKind leftKind, ValueKind rightKind) {
+    if (leftKind == ValueKind::Real || rightKind == ValueKind::Real) {
+        const double right = stack_->PopReal();
+        const double left = stack_->PopReal();
+        stack_->PushReal(op == K::OMal ? left * right : CheckedRealDiv(left, right));
+    } else {
+        const std::int32_t right = stack_->PopInteger();
+        const std::int32_t left = stack_->PopInteger();
+        stack_->PushInteger(op == K::OMal ? CheckedMul(left, right) : CheckedDiv(left, right));
     }
-    if (token == K::KNicht) {
-        EvalPrimary();
-        if (hasError_) return;
-        TVariant& top = *stack_->Peek();
+}
+
+// "-" and "nicht" apply to the primary behind them.
+inline void TInterpreter::EvalSigned() {
+    const TokenKind token = Next();
+    const bool sign = token == K::OMinus || token == K::KNicht;
+    EvalPrimary(sign ? Next() : token);
+    if (sign && !hasError_) ApplySign(token);
+}
+
+void TInterpreter::ApplySign(TokenKind sign) {
+    TVariant& top = *stack_->Peek();
+    if (sign == K::KNicht) {
         if (top.Kind() != ValueKind::Boolean) return RuntimeError(kNachNot);
         return top.SetBoolean(!top.AsBoolean());
     }
-    scanner_.PutBack();
-    EvalPrimary();
+    if (top.Kind() == ValueKind::Integer) return top.SetInteger(CheckedNeg(top.AsInteger()));
+    if (top.Kind() == ValueKind::Real) return top.SetReal(-top.AsReal());
+    RuntimeError(kNachMinus);
 }
 
-void TInterpreter::EvalPrimary() {
+// The primary whose first token has been read.
+void TInterpreter::EvalPrimary(TokenKind token) {
     if (hasError_) return;
-    switch (Next()) {
+    switch (token) {
     case K::KlammerAuf: {
         const TNestingLevel level(nesting_);
         if (level.TooDeep()) return RuntimeError(kZuTiefeSchachtelung);
-        EvalExpression();
-        if (!hasError_) Expect(K::KlammerZu, kKlammerZuPunkt);
+        if (EvalAndOr() != K::KlammerZu && !hasError_) RuntimeError(kKlammerZuPunkt);
         return;
     }
     case K::KWahr: return stack_->PushBoolean(true);
     case K::KFalsch: return stack_->PushBoolean(false);
     case K::OIdentifier: {
-        scanner_.PutBack();
         TVariant unused;
-        EvalDesignator(false, unused);
+        TDesignator d{scanner_.TokenView(), unused};
+        EvalChain(d, false);
         return;
     }
     case K::OIntegerconst: return stack_->PushInteger(scanner_.IntValue());
@@ -450,7 +507,18 @@ void TInterpreter::ConvertForDestination(ValueKind kind, std::int32_t classId) {
 void TInterpreter::CallInDesignator(TMethode& methode, TDesignator& d) {
     d.Methode = &methode;
     d.Current = nullptr;
+    // A call refused before its "(" is read points at the name, as an unknown name does.
+    if (CallRefused(methode)) ReadFirstNameAgain(d);
+    d.Start = 0;
     d.ResultOnStack = InvokeMethod(methode);
+}
+
+// A first name whose next token was read already is read again as the token in hand.
+void TInterpreter::ReadFirstNameAgain(TDesignator& d) {
+    if (d.Start == 0) return;
+    scanner_.SetPosition(d.Start);
+    Next();
+    d.Start = 0;
 }
 
 // The result of a call is moved off the stack when the chain goes on or a target is wanted.
@@ -476,6 +544,7 @@ bool TInterpreter::ResolveFirstName(TDesignator& d) {
     }
     TVariant* value = varSpace_->Lookup(d.FirstName);
     if (!value) {
+        ReadFirstNameAgain(d);
         RuntimeError(Joined("Den Bezeichner ", d.FirstName, " gibt es nicht."));
         return false;
     }
@@ -500,7 +569,7 @@ void TInterpreter::FollowMember(TDesignator& d) {
         return RuntimeError(kNachDemPunkt);
     }
     TObjekt* objekt = d.Current->AsObject();
-    const std::string& name = scanner_.TokenText();
+    const std::string_view name = scanner_.TokenView();
     if (TAttribut* attribute = objekt ? objekt->FindAttribute(name) : nullptr) {
         d.Current = &attribute->Value;
         d.Methode = nullptr;
@@ -517,8 +586,15 @@ TVariant* TInterpreter::EvalDesignator(bool asTarget, TVariant& resultHolder) {
         RuntimeError(kBezeichnerPunkt);
         return nullptr;
     }
-    TDesignator d{scanner_.TokenText(), resultHolder};
+    TDesignator d{scanner_.TokenView(), resultHolder};
+    return EvalChain(d, asTarget);
+}
+
+// The designator whose first name has been read (or, with d.Start, read and the token after it
+// given back).
+TVariant* TInterpreter::EvalChain(TDesignator& d, bool asTarget) {
     if (!ResolveFirstName(d)) return nullptr;
+    d.Start = 0;
     while (!hasError_) {
         if (Next() != K::Punkt) {
             scanner_.PutBack();
@@ -569,7 +645,7 @@ bool TInterpreter::InvokeMethod(TMethode& methode) {
     if (methode.Category == TMethodCategory::UserMethod) {
         // Each pending call holds a scope and a return record; endless recursion stops here, at the
         // call's name, before it takes more.
-        if (pendingCalls_ >= kMaxPendingCalls) {
+        if (CallRefused(methode)) {
             RuntimeError(kZuVieleMethodenaufrufe);
             return false;
         }
@@ -685,11 +761,18 @@ void TInterpreter::Dispatch(TokenKind token, std::int32_t position, TStepResult&
 }
 
 void TInterpreter::ExecNameStatement(std::int32_t position) {
+    const std::string_view name = scanner_.TokenView();
     const TokenKind after = Next();
-    scanner_.SetPosition(position);
-    if (after == K::ODoppelpunkt || after == K::Komma) return DeclareVariables();
+    if (after == K::ODoppelpunkt || after == K::Komma) {
+        scanner_.SetPosition(position);
+        return DeclareVariables();
+    }
+    // The name is not read a second time: the token after it is given back for the chain.
+    scanner_.PutBack();
     TVariant resultHolder;
-    TVariant* target = EvalDesignator(true, resultHolder);
+    TDesignator d{name, resultHolder};
+    d.Start = position;
+    TVariant* target = EvalChain(d, true);
     if (target && target->Attribut && KeineZuweisungZuAttributen()) RuntimeError(kAttributZuweisung);
     if (hasError_ || !target) return;
     ExecAssignment(*target);

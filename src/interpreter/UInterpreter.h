@@ -13,6 +13,7 @@
 // control calls it under StepLock.
 
 #include "base/UFehler.h"
+#include "base/UNesting.h"
 #include "classes/UFenster.h"
 #include "classes/UKlassen.h"
 #include "frontend/UScanner.h"
@@ -85,24 +86,38 @@ public:
     std::int32_t LoopDepth() const { return loopDepth_; }
 
 private:
-    // Expression levels, weakest first.
-    void EvalComparison();
-    void EvalSum();
+    // Expression levels, weakest first; from EvalTerm up each returns the token after its operand,
+    // read. The levels below EvalAndOr are inlined into it.
+    TokenKind EvalAndOr();
+    [[gnu::always_inline]] TokenKind EvalComparison();
+    void CompareOnStack(TokenKind op);
+    [[gnu::always_inline]] TokenKind EvalSum();
+    void AddOnStack(TokenKind op, ValueKind leftKind, ValueKind rightKind, bool text);
     void Concatenate(bool leftIsText, bool rightIsText);
-    void EvalTerm();
-    void EvalSigned();
-    void EvalPrimary();
+    [[gnu::always_inline]] TokenKind EvalTerm();
+    void MultiplyOnStack(TokenKind op, ValueKind leftKind, ValueKind rightKind);
+    [[gnu::always_inline]] void EvalSigned();
+    void ApplySign(TokenKind sign);
+    void EvalPrimary(TokenKind token);
     void ConvertForDestination(ValueKind kind, std::int32_t classId);
 
     // Designator steps. Current is the value named so far (none after a call: its result is on the
     // stack while ResultOnStack, or in Holder); Methode is set while the last element is a call.
+    // FirstName is a view of the program text. Start, when set, is the position of the first name
+    // whose following token has already been read and given back.
     struct TDesignator {
-        std::string FirstName;
+        std::string_view FirstName;
         TVariant& Holder;
         TVariant* Current = nullptr;
         TMethode* Methode = nullptr;
         bool ResultOnStack = false;
+        std::int32_t Start = 0;
     };
+    TVariant* EvalChain(TDesignator& d, bool asTarget);
+    void ReadFirstNameAgain(TDesignator& d);
+    bool CallRefused(const TMethode& methode) const {
+        return methode.Category == TMethodCategory::UserMethod && pendingCalls_ >= kMaxPendingCalls;
+    }
     bool ResolveFirstName(TDesignator& d);
     void FollowMember(TDesignator& d);
     void CallInDesignator(TMethode& methode, TDesignator& d);
