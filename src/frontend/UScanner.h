@@ -51,7 +51,9 @@ public:
         if (!canPutBack_) return;
         // Field by field: a combined copy makes wide loads of fields just stored one by one, which
         // stall on the processor's store forwarding.
-        givenBack_.Valid = true;
+        // Reusable only while the scanner is as the token's scan left it: after a read or a jump
+        // the token must be scanned again from its start.
+        givenBack_.Valid = tokenIntact_;
         givenBack_.AfterBlanks = false;
         givenBack_.Fresh = tokenIntact_;
         givenBack_.AtEnd = atEnd_;

@@ -423,3 +423,43 @@ TEST(Scanner, ATokenReadAgainAfterPutBackIsTheSame) {
 }
 
 } // namespace
+
+namespace {
+
+// Moves of the scanner between a token and PutBack; the token must then be read afresh from its start.
+struct TMoveCase {
+    const char* Name;
+    void (*Move)(TScanner&);
+};
+
+const TMoveCase MoveCases[] = {
+    {"ReadChar", [](TScanner& s) { s.ReadChar(); }},
+    {"SkipBlanks", [](TScanner& s) { s.SkipBlanks(); }},
+    {"ReadAndUnread",
+     [](TScanner& s) {
+         s.ReadChar();
+         s.UnreadChar();
+     }},
+    {"SetPosition", [](TScanner& s) { s.SetPosition(9); }},
+};
+
+TEST(Scanner, PutBackAfterTheScannerMovedReadsTheTokenAgain) {
+    for (const TMoveCase& c : MoveCases) {
+        SCOPED_TRACE(c.Name);
+        TScanner scanner;
+        scanner.LoadLines({"ab  +cd"});
+        ASSERT_EQ(scanner.NextToken(), K::OIdentifier);
+        c.Move(scanner);
+        scanner.PutBack();
+        EXPECT_EQ(scanner.GetPosition(), 1);
+        EXPECT_EQ(scanner.NextToken(), K::OIdentifier);
+        EXPECT_EQ(scanner.TokenText(), "ab");
+        EXPECT_EQ(scanner.RawText(), "ab ");
+        EXPECT_EQ(scanner.GetPosition(), 4);
+        EXPECT_EQ(scanner.NextToken(), K::OPlus);
+        EXPECT_EQ(scanner.NextToken(), K::OIdentifier);
+        EXPECT_EQ(scanner.TokenText(), "cd");
+    }
+}
+
+} // namespace
