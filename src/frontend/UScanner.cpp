@@ -115,7 +115,7 @@ void AssignWithout(std::string& out, const std::string& text, std::int32_t from,
     AppendWithout(out, text, from, to, drop1, drop2);
 }
 
-TScannerTextOrigin TextOrigin(TokenKind kind) {
+consteval TScannerTextOrigin TextOriginOf(TokenKind kind) {
     switch (kind) {
     case TokenKind::OIdentifier: return TScannerTextOrigin::Slice;
     case TokenKind::OStringConst: return TScannerTextOrigin::StringContents;
@@ -125,6 +125,29 @@ TScannerTextOrigin TextOrigin(TokenKind kind) {
     default: return IsKeyword(kind) ? TScannerTextOrigin::Slice : TScannerTextOrigin::Raw;
     }
 }
+
+consteval std::array<TScannerTextOrigin, TokenKindCount> MakeTextOrigins() {
+    std::array<TScannerTextOrigin, TokenKindCount> table{};
+    for (int kind = 0; kind < TokenKindCount; ++kind)
+        table[kind] = TextOriginOf(static_cast<TokenKind>(kind));
+    return table;
+}
+
+constexpr std::array<TScannerTextOrigin, TokenKindCount> TextOrigins = MakeTextOrigins();
+
+TScannerTextOrigin TextOrigin(TokenKind kind) {
+    return TextOrigins[KindNumber(kind)];
+}
+
+// The characters SkipBlanks passes without a second look.
+consteval std::array<bool, 256> MakeBlanks() {
+    std::array<bool, 256> table{};
+    for (const char c : {' ', '\n', '\f', '\r'})
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}
+
+constexpr std::array<bool, 256> Blanks = MakeBlanks();
 
 bool IsEndKeyword(TokenKind kind) {
     return kind == TokenKind::KSternWiederhole || kind == TokenKind::KSternWenn ||
@@ -271,11 +294,9 @@ TokenKind TScanner::ScanToken() {
 }
 
 inline TokenKind TScanner::ScanOne(std::int32_t& first, std::int32_t& rawEnd) {
-    std::int32_t i = pos_ - 1;
-    char c = At(i);
-    TAction action = ActionOf(c);
-    while (action == TAction::Skip)
-        action = ActionOf(c = At(++i)); // each blank is a token of its own that is dropped
+    const std::int32_t i = SkipFrom(pos_ - 1, [](char c) { return ActionOf(c) == TAction::Skip; });
+    const char c = At(i);
+    const TAction action = ActionOf(c);
     first = i;
     // The frequent kinds first; they never start at the end of the text.
     if (action == TAction::Name) return ScanName(first, rawEnd);
@@ -309,8 +330,10 @@ inline void TScanner::LookAheadAndGiveBack(std::int32_t index, std::int32_t& raw
 }
 
 inline TokenKind TScanner::ScanName(std::int32_t first, std::int32_t& rawEnd) {
+    // The final separator of the text is no letter, so the name ends before it at the latest.
+    const char* const text = source_.data();
     std::int32_t i = first + 1;
-    while (IsLetterOrDigit(At(i)))
+    while (IsLetterOrDigit(text[i]))
         ++i;
     LookAheadAndGiveBack(i, rawEnd);
     textFrom_ = first;
@@ -447,10 +470,8 @@ void TScanner::SkipBlanks() {
     // Blanks and line ends alone are skipped in one pass; comments take the character by character
     // way below.
     const std::int32_t start = pos_ - 1;
-    std::int32_t i = start;
-    char c = At(i);
-    while (c == ' ' || c == '\n' || c == '\f' || c == '\r')
-        c = At(++i);
+    const std::int32_t i = SkipFrom(start, [](char c) { return Blanks[static_cast<unsigned char>(c)]; });
+    const char c = At(i);
     if (c == '/' || c == '{') return SkipBlanksAndComments();
     // Every character up to c was read, and c given back.
     NoteRead(start, i + 1);

@@ -124,6 +124,17 @@ private:
     char At(std::int32_t index) const {
         return static_cast<std::uint32_t>(index) < static_cast<std::uint32_t>(limit_) ? source_[index] : '\0';
     }
+    // The first index from start on whose character skipped(c) refuses, as reading with At would
+    // find it: At gives NUL from the final separator on. The loop itself needs no bound, since the
+    // string's terminator behind the final separator is skipped by no caller.
+    template <typename Skipped> std::int32_t SkipFrom(std::int32_t start, Skipped skipped) const {
+        if (static_cast<std::uint32_t>(start) >= static_cast<std::uint32_t>(limit_)) return start;
+        const char* const text = source_.data();
+        std::int32_t i = start;
+        while (skipped(text[i]))
+            ++i;
+        return i > limit_ ? limit_ : i;
+    }
     // Reading the character at index moved Pos past it; AtEnd when that was the end of the text.
     void Consume(std::int32_t index) {
         pos_ = index + 2;
