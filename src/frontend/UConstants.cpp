@@ -4,8 +4,6 @@ namespace qor {
 
 namespace {
 
-constexpr std::size_t MaxKeywordLength = 11; // "*WIEDERHOLE"
-constexpr std::size_t MinKeywordLength = 3;
 constexpr int SlotCount = 128;
 
 constexpr int Slot(std::size_t length, unsigned char first, unsigned char last, int a, int b) {
@@ -51,9 +49,8 @@ std::string UpperCaseGerman(std::string_view text) {
     return result;
 }
 
-TokenKind KeywordKind(std::string_view name) {
+TokenKind KeywordKindOfLength(std::string_view name) {
     const std::size_t length = name.size();
-    if (length < MinKeywordLength || length > MaxKeywordLength) return TokenKind::OIdentifier;
     const auto first = static_cast<unsigned char>(UpperCaseGerman(name.front()));
     const auto last = static_cast<unsigned char>(UpperCaseGerman(name.back()));
     const int index = KeywordTable.Index[Slot(length, first, last, KeywordTable.A, KeywordTable.B)];

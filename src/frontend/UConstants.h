@@ -251,7 +251,14 @@ inline constexpr char UpperCaseGerman(char c) {
 std::string UpperCaseGerman(std::string_view text);
 
 // The keyword kind of a name (or of an end keyword such as "*wiederhole") in any letter case, or
-// OIdentifier. Allocates nothing: it runs for every name the scanner reads.
-TokenKind KeywordKind(std::string_view name);
+// OIdentifier. Allocates nothing: it runs for every name the scanner reads, and names too short or
+// too long for a keyword never leave the caller.
+TokenKind KeywordKindOfLength(std::string_view name);
+inline constexpr std::size_t MinKeywordLength = 3;
+inline constexpr std::size_t MaxKeywordLength = 11; // "*WIEDERHOLE"
+inline TokenKind KeywordKind(std::string_view name) {
+    if (name.size() < MinKeywordLength || name.size() > MaxKeywordLength) return TokenKind::OIdentifier;
+    return KeywordKindOfLength(name);
+}
 
 } // namespace qor

@@ -4,6 +4,7 @@
 #include "base/UDecimalSeparator.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -177,6 +178,27 @@ std::int64_t DecimalMagnitude(std::string_view literal) {
         exponent = std::min<std::int64_t>(exponent * 10 + (literal[i] - '0'), 1 << 30);
     if (negative) exponent = -exponent;
     return (significant ? integerDigits - 1 : -(leadingZeros + 1)) + exponent;
+}
+
+// Clinger's fast path: a literal of at most 15 digits and no exponent is its digits divided by a
+// power of ten. Both are exact doubles, so the one division rounds as the full conversion does.
+bool ExactDecimal(std::string_view literal, double& value) {
+    constexpr std::array<double, 16> Powers = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    std::uint64_t digits = 0;
+    int count = 0;
+    int fraction = -1; // digits after the point, once there is one
+    for (const char c : literal) {
+        if (c == '.' && fraction < 0) {
+            fraction = 0;
+            continue;
+        }
+        if (c < '0' || c > '9' || ++count > 15) return false;
+        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+        if (fraction >= 0) ++fraction;
+    }
+    value = static_cast<double>(digits) / Powers[static_cast<std::size_t>(std::max(fraction, 0))];
+    return true;
 }
 
 } // namespace
@@ -398,6 +420,10 @@ bool TScanner::ConvertReal(std::int32_t first, std::int32_t end) {
     SetDecimalSeparator('.');
     const std::string_view literal = std::string_view(source_).substr(first, end - first);
     double value = 0.0;
+    if (ExactDecimal(literal, value)) {
+        realValue_ = value;
+        return true;
+    }
     const auto [stop, error] = std::from_chars(literal.data(), literal.data() + literal.size(), value);
     if (stop != literal.data() + literal.size()) return false; // "1e", "1e+": an exponent without digits
     if (error == std::errc::result_out_of_range) {
@@ -455,12 +481,8 @@ TokenKind TScanner::ScanPair(char symbol, std::int32_t first, std::int32_t& rawE
     return rule.Alone;
 }
 
-void TScanner::NoteRead(std::int32_t from, std::int32_t to) {
-    if (!rawTextReady_ && (readFrom_ == readTo_ || from == readTo_)) {
-        if (readFrom_ == readTo_) readFrom_ = from;
-        readTo_ = to;
-        return;
-    }
+// Reads that do not continue the noted span go into the raw text at once, as ReadChar does.
+void TScanner::AppendRead(std::int32_t from, std::int32_t to) {
     if (!rawTextReady_) MakeRawText();
     for (std::int32_t i = from; i < to; ++i)
         if (const char c = At(i); c != '\0' && c != '\r') rawText_ += c;

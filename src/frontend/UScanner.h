@@ -167,7 +167,12 @@ private:
         return ReadGivenBackAgain();
     }
     // The characters at the indices [from, to) were read one after the other with ReadChar.
-    void NoteRead(std::int32_t from, std::int32_t to);
+    void NoteRead(std::int32_t from, std::int32_t to) {
+        if (rawTextReady_ || (readFrom_ != readTo_ && from != readTo_)) return AppendRead(from, to);
+        if (readFrom_ == readTo_) readFrom_ = from;
+        readTo_ = to;
+    }
+    void AppendRead(std::int32_t from, std::int32_t to);
     void SkipBlanksAndComments();
 
     // The readers of NextToken. Each starts with Pos just after the token's first character (at

@@ -142,7 +142,8 @@ public:
     // Attribut and Changed stay as they are.
     void CopyFrom(const TVariant& other) {
         if (this == &other) return;
-        data_.Text.assign(other.data_.Text);
+        // Only a String holds text, so two empty texts need no copy.
+        if (!data_.Text.empty() || !other.data_.Text.empty()) data_.Text.assign(other.data_.Text);
         data_.Ref = other.data_.Ref;
         data_.Kind = other.data_.Kind;
         data_.Payload = other.data_.Payload;
