@@ -1,6 +1,9 @@
 #include "base/UDecimalSeparator.h"
 #include "frontend/UScanner.h"
 
+#include <bit>
+#include <charconv>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <tuple>
 #include <vector>
@@ -459,6 +462,100 @@ TEST(Scanner, PutBackAfterTheScannerMovedReadsTheTokenAgain) {
         EXPECT_EQ(scanner.NextToken(), K::OPlus);
         EXPECT_EQ(scanner.NextToken(), K::OIdentifier);
         EXPECT_EQ(scanner.TokenText(), "cd");
+    }
+}
+
+// What a reader of the scanner can see of the last token and the place after it.
+using TTokenState = std::tuple<TokenKind, std::string, std::string, std::int32_t, std::int32_t, std::int32_t,
+                               bool, char, bool>;
+
+TTokenState StateAfter(TScanner& scanner, TokenKind kind) {
+    return {kind,
+            scanner.TokenText(),
+            scanner.RawText(),
+            scanner.IntValue(),
+            scanner.GetPosition(),
+            scanner.TokenStart(),
+            scanner.AtEnd(),
+            scanner.CurrentChar(),
+            scanner.CanPutBack()};
+}
+
+// The interpreter's pattern between two statements: the token after a statement is read, given
+// back, the blanks are skipped, and the token is read again. That last read keeps the first scan
+// instead of scanning again; whatever it gives must be what a new scan from there gives.
+TEST(Scanner, ATokenGivenBackAndReadAgainBehindBlanksIsANewScan) {
+    const std::vector<std::vector<std::string>> programs = {
+        {"x := 1", "  y := 2"},
+        {"a", "", "    12"},
+        {"b   'text'"},
+        {"c", "*wiederhole"},
+        {"d", "  wenn"},
+        {"e", "x"},
+        {"f", " 3.5"},
+        {"g", " ("},
+        {"h", "   ende  "},
+        {"i // c", "  j"},
+        {"k {c} l"},
+        {"m", "\tn"},
+        {"o   ?  p"},
+        {"q"},
+        {"r", "  s", "  "},
+        {"t", "*"},
+        {"(", "  )"},
+        {"+", " - u"},
+    };
+    for (const auto& lines : programs) {
+        for (int leading = 0; leading < 4; ++leading) {
+            TScanner kept;
+            TScanner fresh;
+            kept.LoadLines(lines);
+            fresh.LoadLines(lines);
+            if (leading >= 2) {
+                // A loop's jump back after the end was read: AtEnd is still set when the scan starts.
+                while (kept.NextToken() != K::OEOF)
+                    fresh.NextToken();
+                fresh.NextToken();
+                kept.SetPosition(1);
+                fresh.SetPosition(1);
+            }
+            for (int i = 0; i < leading % 2; ++i) {
+                kept.NextToken();
+                fresh.NextToken();
+            }
+            // The first token, then the one that starts the next statement.
+            kept.NextToken();
+            fresh.NextToken();
+            kept.NextToken();
+            fresh.NextToken();
+            kept.PutBack();
+            fresh.PutBack();
+            kept.SkipBlanks();
+            fresh.SkipBlanks();
+            ASSERT_EQ(kept.RawText(), fresh.RawText()) << lines[0];
+            ASSERT_EQ(kept.GetPosition(), fresh.GetPosition()) << lines[0];
+            // A jump to the same place forgets the token given back, so the next read scans.
+            fresh.SetPosition(fresh.GetPosition());
+            const TokenKind keptKind = kept.NextToken();
+            const TokenKind freshKind = fresh.NextToken();
+            EXPECT_EQ(StateAfter(kept, keptKind), StateAfter(fresh, freshKind)) << lines[0] << " " << leading;
+            EXPECT_EQ(StateAfter(kept, kept.NextToken()), StateAfter(fresh, fresh.NextToken())) << lines[0];
+        }
+    }
+}
+
+// The short way for literals of up to 15 digits must round exactly as the full conversion.
+TEST(Scanner, RealLiteralsConvertExactlyAsTheFullConversion) {
+    for (const std::string text : {"0.1", "0.3", "2.675", "3.14159265358979", "99999999999999.9",
+                                   "0.000000000000001", "123456789012345.", "1234567890123456.7",
+                                   "9007199254740993.0", "0.1000000000000000055511151231257827"}) {
+        TScanner scanner;
+        scanner.LoadLines({text});
+        ASSERT_EQ(scanner.NextToken(), K::ORealConst) << text;
+        double expected = 0.0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(scanner.RealValue()), std::bit_cast<std::uint64_t>(expected))
+            << text;
     }
 }
 
