@@ -1,10 +1,8 @@
+#include "../support/FaultOf.h"
 #include "base/UCp1252.h"
 #include "base/UNumericFault.h"
 
-#include "../support/FaultOf.h"
-
 #include <gtest/gtest.h>
-
 #include <limits>
 
 using namespace qor;

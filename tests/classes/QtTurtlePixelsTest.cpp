@@ -75,7 +75,7 @@ TEST_F(QtTurtleFixture, SensorsSeeAnOutlineButNeitherBackgroundNorGrid) {
     TTurtle onEdge("edge", false, nullptr); // the rectangle's left edge, over the axis
     PlaceAt(onEdge, -10, 0);
     WriteBoolean(onEdge, "turtleSichtbar", false); // so that its own pixel shows the edge afterwards
-    Call(onEdge, "linksdrehen", {180.0}); // facing the axis outside the rectangle
+    Call(onEdge, "linksdrehen", {180.0});          // facing the axis outside the rectangle
     TTurtle empty("empty", false, nullptr);
     PlaceAt(empty, 33, 5);
     TTurtle onGrid("grid", false, nullptr); // on a grid line

@@ -3,9 +3,8 @@
 
 #include "base/UNumericFault.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace qor::test {
 
