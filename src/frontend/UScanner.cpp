@@ -381,8 +381,10 @@ TokenKind TScanner::ScanStar(std::int32_t first, std::int32_t& rawEnd) {
 TokenKind TScanner::ScanNumber(std::int32_t first, std::int32_t& rawEnd) {
     constexpr std::int64_t Max = std::numeric_limits<std::int32_t>::max();
     std::int64_t value = 0;
+    // The final separator is no digit: the run ends before it at the latest.
+    const char* const text = source_.data();
     std::int32_t i = first;
-    for (char c = At(i); IsDigit(c); c = At(++i))
+    for (char c = text[i]; IsDigit(c); c = text[++i])
         value = std::min(value * 10 + (c - '0'), Max + 1);
     bool real = false;
     if (At(i) == '.') {

@@ -198,12 +198,6 @@ void TInterpreter::RuntimeError(std::string_view message) {
     hasError_ = true;
 }
 
-bool TInterpreter::Expect(TokenKind kind, std::string_view message) {
-    if (Next() == kind) return true;
-    RuntimeError(message);
-    return false;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Windows
 
@@ -374,12 +368,13 @@ void TInterpreter::Concatenate(bool leftIsText, bool rightIsText) {
 }
 
 // The operator is applied before the token after the right operand is read, so that a numeric
-// fault points at the operand.
+// fault points at the operand. A designator has read that token already; given back or not, an
+// error points at it alike.
 inline TokenKind TInterpreter::EvalTerm() {
     TokenKind pending = K::OEOF;
     ValueKind leftKind = ValueKind::NoValue;
     for (;;) {
-        EvalSigned();
+        const TokenKind after = EvalSigned();
         if (hasError_) return pending;
         if (pending != K::OEOF) {
             const ValueKind rightKind = stack_->TopKind();
@@ -389,7 +384,7 @@ inline TokenKind TInterpreter::EvalTerm() {
             }
             MultiplyOnStack(pending, leftKind, rightKind);
         }
-        const TokenKind next = Next();
+        const TokenKind next = after != K::OSpace ? after : Next();
         if (next != K::OMal && next != K::OGeteilt) return next;
         leftKind = stack_->TopKind();
         if (!IsNumber(leftKind)) {
@@ -413,11 +408,12 @@ inline void TInterpreter::MultiplyOnStack(TokenKind op, ValueKind leftKind, Valu
 }
 
 // "-" and "nicht" apply to the primary behind them.
-inline void TInterpreter::EvalSigned() {
+inline TokenKind TInterpreter::EvalSigned() {
     const TokenKind token = Next();
     const bool sign = token == K::OMinus || token == K::KNicht;
-    EvalPrimary(sign ? Next() : token);
+    const TokenKind after = EvalPrimary(sign ? Next() : token);
     if (sign && !hasError_) ApplySign(token);
+    return after;
 }
 
 void TInterpreter::ApplySign(TokenKind sign) {
@@ -431,35 +427,43 @@ void TInterpreter::ApplySign(TokenKind sign) {
     RuntimeError(kNachMinus);
 }
 
-// The primary whose first token has been read.
-void TInterpreter::EvalPrimary(TokenKind token) {
-    if (hasError_) return;
+// The primary whose first token has been read. A designator reads the token after it; that token is
+// returned, OSpace when the token after the primary is still to be read.
+TokenKind TInterpreter::EvalPrimary(TokenKind token) {
+    if (hasError_) return K::OSpace;
     switch (token) {
     case K::KlammerAuf: {
         const TNestingLevel level(nesting_);
-        if (level.TooDeep()) return RuntimeError(kZuTiefeSchachtelung);
-        if (EvalAndOr() != K::KlammerZu && !hasError_) RuntimeError(kKlammerZuPunkt);
-        return;
+        if (level.TooDeep()) {
+            RuntimeError(kZuTiefeSchachtelung);
+        } else if (EvalAndOr() != K::KlammerZu && !hasError_) {
+            RuntimeError(kKlammerZuPunkt);
+        }
+        break;
     }
-    case K::KWahr: return stack_->PushBoolean(true);
-    case K::KFalsch: return stack_->PushBoolean(false);
+    case K::KWahr: stack_->PushBoolean(true); break;
+    case K::KFalsch: stack_->PushBoolean(false); break;
     case K::OIdentifier: {
         TVariant unused;
         TDesignator d{scanner_.TokenView(), unused};
+        d.KeepAfter = true;
         EvalChain(d, false);
-        return;
+        return d.After;
     }
-    case K::OIntegerconst: return stack_->PushInteger(scanner_.IntValue());
-    case K::ORealConst: return stack_->PushReal(scanner_.RealValue());
-    case K::OStringConst: return stack_->PushString(std::string_view(scanner_.TokenText()));
-    case K::OZahlenfehler: return RuntimeError(Joined(scanner_.RawText(), kKeineZahl));
-    default: return RuntimeError(Joined(scanner_.RawText(), kKeinSinn));
+    case K::OIntegerconst: stack_->PushInteger(scanner_.IntValue()); break;
+    case K::ORealConst: stack_->PushReal(scanner_.RealValue()); break;
+    case K::OStringConst: stack_->PushString(std::string_view(scanner_.TokenText())); break;
+    case K::OZahlenfehler: RuntimeError(Joined(scanner_.RawText(), kKeineZahl)); break;
+    default: RuntimeError(Joined(scanner_.RawText(), kKeinSinn)); break;
     }
+    return K::OSpace;
 }
 
 void TInterpreter::EvalTyped(ValueKind kind, std::int32_t classId) {
     EvalExpression();
-    if (!hasError_) ConvertForDestination(kind, classId);
+    if (hasError_) return;
+    // A value of the destination's own kind needs nothing, unless it is an object of some class.
+    if (stack_->TopKind() != kind || kind == ValueKind::Objekt) ConvertForDestination(kind, classId);
 }
 
 void TInterpreter::ConvertForDestination(ValueKind kind, std::int32_t classId) {
@@ -596,8 +600,12 @@ TVariant* TInterpreter::EvalChain(TDesignator& d, bool asTarget) {
     if (!ResolveFirstName(d)) return nullptr;
     d.Start = 0;
     while (!hasError_) {
-        if (Next() != K::Punkt) {
-            scanner_.PutBack();
+        const TokenKind token = Next();
+        if (token != K::Punkt) {
+            if (d.KeepAfter)
+                d.After = token;
+            else
+                scanner_.PutBack();
             break;
         }
         FollowMember(d);

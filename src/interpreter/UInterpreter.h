@@ -96,9 +96,9 @@ private:
     void Concatenate(bool leftIsText, bool rightIsText);
     [[gnu::always_inline]] TokenKind EvalTerm();
     void MultiplyOnStack(TokenKind op, ValueKind leftKind, ValueKind rightKind);
-    [[gnu::always_inline]] void EvalSigned();
+    [[gnu::always_inline]] TokenKind EvalSigned();
     void ApplySign(TokenKind sign);
-    void EvalPrimary(TokenKind token);
+    TokenKind EvalPrimary(TokenKind token);
     void ConvertForDestination(ValueKind kind, std::int32_t classId);
 
     // Designator steps. Current is the value named so far (none after a call: its result is on the
@@ -112,6 +112,9 @@ private:
         TMethode* Methode = nullptr;
         bool ResultOnStack = false;
         std::int32_t Start = 0;
+        // As a value in an expression: the token after the chain is kept in After, not given back.
+        bool KeepAfter = false;
+        TokenKind After = TokenKind::OSpace;
     };
     TVariant* EvalChain(TDesignator& d, bool asTarget);
     void ReadFirstNameAgain(TDesignator& d);
@@ -161,7 +164,11 @@ private:
 
     void Dispatch(TokenKind token, std::int32_t position, TStepResult& result);
     void HandOverError();
-    bool Expect(TokenKind kind, std::string_view message);
+    bool Expect(TokenKind kind, std::string_view message) {
+        if (Next() == kind) return true;
+        RuntimeError(message);
+        return false;
+    }
     TokenKind Next() { return scanner_.NextToken(); }
 
     void CloseWindows();

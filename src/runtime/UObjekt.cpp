@@ -89,24 +89,6 @@ void TMethode::CallSetter(TStack& stack) const {
     Attribute->NotifyOwner();
 }
 
-void StoreFromStack(TVariant& target, TStack& stack) {
-    switch (target.Kind()) {
-    case ValueKind::Boolean: target.SetBoolean(stack.PopBoolean()); break;
-    case ValueKind::Char: target.SetChar(stack.PopChar()); break;
-    case ValueKind::Integer: target.SetInteger(stack.PopInteger()); break;
-    case ValueKind::Real: target.SetReal(stack.PopReal()); break;
-    case ValueKind::String: target.SetString(stack.PopString()); break;
-    case ValueKind::Objekt: {
-        // An object variable keeps its object; it takes over the state of the given one.
-        TObjekt* source = stack.PopObject();
-        TObjekt* held = target.AsObject();
-        if (source && held && source != held) held->Assign(*source);
-        break;
-    }
-    default: stack.PopVariant(); break;
-    }
-}
-
 TObjekt::TObjekt(std::string_view name, TObjekt* owner) : name_(name), owner_(owner) {}
 
 TObjekt::~TObjekt() {

@@ -111,10 +111,6 @@ private:
     void SetResult(ValueKind kind, std::int32_t classId);
 };
 
-// Pops the top of the stack into target by target's kind: the typed pop and write for the plain
-// kinds, Assign of the popped object into the object target holds for Objekt.
-void StoreFromStack(TVariant& target, TStack& stack);
-
 // The base of every language object.
 class TObjekt {
 public:
@@ -179,5 +175,26 @@ private:
     std::vector<std::unique_ptr<TMethode>> methods_;
     bool drawable_ = false;
 };
+
+// Pops the top of the stack into target by target's kind: the typed pop and write for the plain
+// kinds, Assign of the popped object into the object target holds for Objekt. Inline: every
+// assignment ends here.
+inline void StoreFromStack(TVariant& target, TStack& stack) {
+    switch (target.Kind()) {
+    case ValueKind::Boolean: target.SetBoolean(stack.PopBoolean()); break;
+    case ValueKind::Char: target.SetChar(stack.PopChar()); break;
+    case ValueKind::Integer: target.SetInteger(stack.PopInteger()); break;
+    case ValueKind::Real: target.SetReal(stack.PopReal()); break;
+    case ValueKind::String: target.SetString(stack.PopString()); break;
+    case ValueKind::Objekt: {
+        // An object variable keeps its object; it takes over the state of the given one.
+        TObjekt* source = stack.PopObject();
+        TObjekt* held = target.AsObject();
+        if (source && held && source != held) held->Assign(*source);
+        break;
+    }
+    default: stack.PopVariant(); break;
+    }
+}
 
 } // namespace qor
