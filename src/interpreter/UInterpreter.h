@@ -117,6 +117,8 @@ private:
         TokenKind After = TokenKind::OSpace;
     };
     TVariant* EvalChain(TDesignator& d, bool asTarget);
+    TVariant* FollowChain(TDesignator& d, bool asTarget);
+    TokenKind EvalNamedValue();
     void ReadFirstNameAgain(TDesignator& d);
     bool CallRefused(const TMethode& methode) const {
         return methode.Category == TMethodCategory::UserMethod && pendingCalls_ >= kMaxPendingCalls;
