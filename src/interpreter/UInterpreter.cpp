@@ -801,23 +801,31 @@ void TInterpreter::ExecNameStatement(std::int32_t position) {
         scanner_.SetPosition(position);
         return DeclareVariables();
     }
+    if (after == K::Doppelpunktgleich && !withObject_) {
+        // The usual statement, a variable := an expression, with its ":=" in hand already.
+        TVariant* variable = varSpace_->Lookup(name);
+        if (variable && variable->Kind() != ValueKind::Methode) return AssignTo(*variable, true);
+    }
     // The name is not read a second time: the token after it is given back for the chain.
     scanner_.PutBack();
     TVariant resultHolder;
     TDesignator d{name, resultHolder};
     d.Start = position;
     TVariant* target = EvalChain(d, true);
-    if (target && target->Attribut && KeineZuweisungZuAttributen()) RuntimeError(kAttributZuweisung);
-    if (hasError_ || !target) return;
-    ExecAssignment(*target);
-    if (!hasError_ && target->Attribut) target->Attribut->NotifyOwner();
+    if (target) AssignTo(*target, false);
 }
 
-void TInterpreter::ExecAssignment(TVariant& target) {
-    if (!Expect(K::Doppelpunktgleich, kZuweisung)) return;
+// The assignment to target; its ":=" is read already when assignmentRead. An attribute may refuse
+// it, and hears of it afterwards.
+void TInterpreter::AssignTo(TVariant& target, bool assignmentRead) {
+    if (target.Attribut && KeineZuweisungZuAttributen()) RuntimeError(kAttributZuweisung);
+    if (hasError_) return;
+    if (!assignmentRead && !Expect(K::Doppelpunktgleich, kZuweisung)) return;
     const TObjekt* held = target.Kind() == ValueKind::Objekt ? target.AsObject() : nullptr;
     EvalTyped(target.Kind(), held ? held->ClassId() : 0);
-    if (!hasError_) StoreFromStack(target, *stack_);
+    if (hasError_) return;
+    StoreFromStack(target, *stack_);
+    if (target.Attribut) target.Attribut->NotifyOwner();
 }
 
 // ---------------------------------------------------------------------------------------------

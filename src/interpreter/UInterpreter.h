@@ -133,7 +133,7 @@ private:
 
     // Statements.
     void ExecNameStatement(std::int32_t position);
-    void ExecAssignment(TVariant& target);
+    void AssignTo(TVariant& target, bool assignmentRead);
     void DeclareVariables();
     bool ReadDeclaredNames(std::vector<std::string>& names);
     void DeclareOfType(const std::vector<std::string>& names);
