@@ -3,7 +3,8 @@
 
 Builds the release tree (build-release/, only the qor target) unless --qor names a binary, checks that
 both sides print the same result, runs both sides N times alternately and prints the median wall time
-of each and their ratio. Each program's `qor run --vars` output is the result; the Python twin prints
+of each and their ratio, and the fastest run of each with its ratio (the run least disturbed by the
+machine's other load). Each program's `qor run --vars` output is the result; the Python twin prints
 the same lines.
 
     bench/compare_python.py [--runs N] [--qor PATH] [--python PATH] [PROGRAM ...]
@@ -62,7 +63,7 @@ def compare(name, qor, python, runs):
         python_times.append(elapsed)
         if qor_out != python_out:
             sys.exit(f"{name}: the results differ\nqor run:\n{qor_out.decode()}python:\n{python_out.decode()}")
-    return statistics.median(qor_times), statistics.median(python_times)
+    return qor_times, python_times
 
 
 def cpu_model():
@@ -90,14 +91,18 @@ def main():
     python_version = subprocess.run([args.python, "--version"], stdout=subprocess.PIPE, text=True).stdout.strip()
     print(f"{os.cpu_count()} cores, {cpu_model()}; {python_version} ({args.python}); {args.runs} runs "
           "of each side, alternately; median wall time")
-    print(f"{'program':<16} {'qor run [s]':>12} {'python [s]':>11} {'ratio':>7}")
+    print(f"{'program':<16} {'qor run [s]':>12} {'python [s]':>11} {'ratio':>7}   "
+          f"{'fastest: qor':>12} {'python':>7} {'ratio':>7}")
     worst = 0.0
     for name in args.programs:
-        qor_median, python_median = compare(name, qor, args.python, args.runs)
+        qor_times, python_times = compare(name, qor, args.python, args.runs)
+        qor_median, python_median = statistics.median(qor_times), statistics.median(python_times)
         ratio = qor_median / python_median
         worst = max(worst, ratio)
-        print(f"{name:<16} {qor_median:>12.3f} {python_median:>11.3f} {ratio:>7.2f}", flush=True)
-    print(f"largest ratio {worst:.2f}")
+        print(f"{name:<16} {qor_median:>12.3f} {python_median:>11.3f} {ratio:>7.2f}   "
+              f"{min(qor_times):>12.3f} {min(python_times):>7.3f} {min(qor_times) / min(python_times):>7.2f}",
+              flush=True)
+    print(f"largest ratio of the medians {worst:.2f}")
 
 
 if __name__ == "__main__":

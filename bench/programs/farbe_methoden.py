@@ -1,6 +1,7 @@
 # The same calls as farbe_methoden.qor on a small colour class that behaves like the built-in one:
 # every change clamps the components to 0 … 255 and recomputes the colour value. An attribute
-# written from outside notifies the object, so the plain write is followed by that call here.
+# written from outside notifies the object, so the plain write is followed by that call here. The
+# loop runs in a function, where CPython is fastest.
 
 
 def begrenzt(wert):
@@ -31,13 +32,17 @@ class Farbe:
         self.geändert()
 
 
-f = Farbe()
-k = 0
-for _ in range(1500000):
-    k = k + 1
-    f.setzeRGB(k // 200, 1, 2)
-    f.grünSetzen(f.rot + 1)
-    f.blau = f.grün - 1
-    f.geändert()
-print(f"k = {k}")
-print(f"f = (rot = {f.rot},grün = {f.grün},blau = {f.blau})")
+def main():
+    f = Farbe()
+    k = 0
+    for _ in range(1500000):
+        k = k + 1
+        f.setzeRGB(k // 200, 1, 2)
+        f.grünSetzen(f.rot + 1)
+        f.blau = f.grün - 1
+        f.geändert()
+    print(f"k = {k}")
+    print(f"f = (rot = {f.rot},grün = {f.grün},blau = {f.blau})")
+
+
+main()

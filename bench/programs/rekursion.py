@@ -1,5 +1,6 @@
 # The same recursion as rekursion.qor: tiefe is a value parameter, summe a variable parameter,
-# here a one-element list that the callee writes through.
+# here a one-element list that the callee writes through. The loop runs in a function, where
+# CPython is fastest.
 
 
 def zaehle(tiefe, summe):
@@ -8,7 +9,11 @@ def zaehle(tiefe, summe):
         zaehle(tiefe - 1, summe)
 
 
-n = [0]
-for _ in range(90000):
-    zaehle(20, n)
-print(f"n = {n[0]}")
+def main():
+    n = [0]
+    for _ in range(90000):
+        zaehle(20, n)
+    print(f"n = {n[0]}")
+
+
+main()

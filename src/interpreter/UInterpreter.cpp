@@ -443,13 +443,7 @@ TokenKind TInterpreter::EvalPrimary(TokenKind token) {
     }
     case K::KWahr: stack_->PushBoolean(true); break;
     case K::KFalsch: stack_->PushBoolean(false); break;
-    case K::OIdentifier: {
-        TVariant unused;
-        TDesignator d{scanner_.TokenView(), unused};
-        d.KeepAfter = true;
-        EvalChain(d, false);
-        return d.After;
-    }
+    case K::OIdentifier: return EvalNamedValue();
     case K::OIntegerconst: stack_->PushInteger(scanner_.IntValue()); break;
     case K::ORealConst: stack_->PushReal(scanner_.RealValue()); break;
     case K::OStringConst: stack_->PushString(std::string_view(scanner_.TokenText())); break;
@@ -534,6 +528,33 @@ void TInterpreter::TakeResult(TDesignator& d) {
     d.ResultOnStack = false;
 }
 
+// A designator as an operand. The usual one, a variable without ".", is pushed at once; a variable
+// with "." goes on along the chain. The lookup has no effect of its own, so anything else may take
+// the whole way and look the name up again.
+TokenKind TInterpreter::EvalNamedValue() {
+    const std::string_view name = scanner_.TokenView();
+    TVariant* value = withObject_ ? nullptr : varSpace_->Lookup(name);
+    const bool variable = value && value->Kind() != ValueKind::Methode;
+    if (variable) {
+        const TokenKind after = Next();
+        if (after != K::Punkt) {
+            stack_->PushCopy(*value);
+            return after;
+        }
+        scanner_.PutBack();
+    }
+    TVariant unused;
+    TDesignator d{name, unused};
+    d.KeepAfter = true;
+    if (variable) {
+        d.Current = value;
+        FollowChain(d, false);
+    } else {
+        EvalChain(d, false);
+    }
+    return d.After;
+}
+
 // The first name: an attribute or method of the "für" object, else a name of the variable space.
 bool TInterpreter::ResolveFirstName(TDesignator& d) {
     if (withObject_) {
@@ -598,6 +619,11 @@ TVariant* TInterpreter::EvalDesignator(bool asTarget, TVariant& resultHolder) {
 // given back).
 TVariant* TInterpreter::EvalChain(TDesignator& d, bool asTarget) {
     if (!ResolveFirstName(d)) return nullptr;
+    return FollowChain(d, asTarget);
+}
+
+// The rest of a designator whose first name is resolved.
+TVariant* TInterpreter::FollowChain(TDesignator& d, bool asTarget) {
     d.Start = 0;
     while (!hasError_) {
         const TokenKind token = Next();
@@ -775,23 +801,31 @@ void TInterpreter::ExecNameStatement(std::int32_t position) {
         scanner_.SetPosition(position);
         return DeclareVariables();
     }
+    if (after == K::Doppelpunktgleich && !withObject_) {
+        // The usual statement, a variable := an expression, with its ":=" in hand already.
+        TVariant* variable = varSpace_->Lookup(name);
+        if (variable && variable->Kind() != ValueKind::Methode) return AssignTo(*variable, true);
+    }
     // The name is not read a second time: the token after it is given back for the chain.
     scanner_.PutBack();
     TVariant resultHolder;
     TDesignator d{name, resultHolder};
     d.Start = position;
     TVariant* target = EvalChain(d, true);
-    if (target && target->Attribut && KeineZuweisungZuAttributen()) RuntimeError(kAttributZuweisung);
-    if (hasError_ || !target) return;
-    ExecAssignment(*target);
-    if (!hasError_ && target->Attribut) target->Attribut->NotifyOwner();
+    if (target) AssignTo(*target, false);
 }
 
-void TInterpreter::ExecAssignment(TVariant& target) {
-    if (!Expect(K::Doppelpunktgleich, kZuweisung)) return;
+// The assignment to target; its ":=" is read already when assignmentRead. An attribute may refuse
+// it, and hears of it afterwards.
+void TInterpreter::AssignTo(TVariant& target, bool assignmentRead) {
+    if (target.Attribut && KeineZuweisungZuAttributen()) RuntimeError(kAttributZuweisung);
+    if (hasError_) return;
+    if (!assignmentRead && !Expect(K::Doppelpunktgleich, kZuweisung)) return;
     const TObjekt* held = target.Kind() == ValueKind::Objekt ? target.AsObject() : nullptr;
     EvalTyped(target.Kind(), held ? held->ClassId() : 0);
-    if (!hasError_) StoreFromStack(target, *stack_);
+    if (hasError_) return;
+    StoreFromStack(target, *stack_);
+    if (target.Attribut) target.Attribut->NotifyOwner();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 #pragma once
 // The interpreter runs a program straight from the scanner: no syntax tree, no token list. Every
-// routine pulls tokens, gives the last one back when it belongs to the caller, and computes on the
-// run's TStack. Loops, conditions and user-method calls jump by scanner positions with control
-// records on the stack, so neither the program's loops nor its calls deepen the C++ stack. Only the
+// routine pulls tokens, gives the last one back (or hands it up) when it belongs to the caller, and
+// computes on the run's TStack. Loops, conditions and user-method calls jump by scanner positions with
+// control records on the stack, so neither the program's loops nor its calls deepen the C++ stack. Only the
 // brackets of an expression recurse; their depth is bounded, and so is the number of pending calls.
 //
 // Errors of the program are one TFehler record (the first one wins); after it every routine returns
@@ -117,6 +117,8 @@ private:
         TokenKind After = TokenKind::OSpace;
     };
     TVariant* EvalChain(TDesignator& d, bool asTarget);
+    TVariant* FollowChain(TDesignator& d, bool asTarget);
+    TokenKind EvalNamedValue();
     void ReadFirstNameAgain(TDesignator& d);
     bool CallRefused(const TMethode& methode) const {
         return methode.Category == TMethodCategory::UserMethod && pendingCalls_ >= kMaxPendingCalls;
@@ -131,7 +133,7 @@ private:
 
     // Statements.
     void ExecNameStatement(std::int32_t position);
-    void ExecAssignment(TVariant& target);
+    void AssignTo(TVariant& target, bool assignmentRead);
     void DeclareVariables();
     bool ReadDeclaredNames(std::vector<std::string>& names);
     void DeclareOfType(const std::vector<std::string>& names);
