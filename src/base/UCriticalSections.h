@@ -8,12 +8,51 @@
 // SyntaxCheckLock, DeclarationsLock and ErrorListLock are innermost: nothing else is taken while one
 // of them is held.
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 namespace qor {
 
-using TCriticalSection = std::recursive_mutex;
-using TLock = std::lock_guard<std::recursive_mutex>;
+// A re-entrant lock whose re-entry costs no atomic read-modify-write: the interpreter takes
+// ObjectsLock for every statement while the run already holds it. Only the owning thread can find
+// its own id in owner_, so a relaxed read decides re-entry; depth_ is touched by the owner alone.
+class TCriticalSection {
+public:
+    void lock() {
+        const std::thread::id self = std::this_thread::get_id();
+        if (owner_.load(std::memory_order_relaxed) == self) {
+            ++depth_;
+            return;
+        }
+        mutex_.lock();
+        owner_.store(self, std::memory_order_relaxed);
+        depth_ = 1;
+    }
+    bool try_lock() {
+        const std::thread::id self = std::this_thread::get_id();
+        if (owner_.load(std::memory_order_relaxed) == self) {
+            ++depth_;
+            return true;
+        }
+        if (!mutex_.try_lock()) return false;
+        owner_.store(self, std::memory_order_relaxed);
+        depth_ = 1;
+        return true;
+    }
+    void unlock() {
+        if (--depth_ > 0) return;
+        owner_.store(std::thread::id(), std::memory_order_relaxed);
+        mutex_.unlock();
+    }
+
+private:
+    std::mutex mutex_;
+    std::atomic<std::thread::id> owner_{};
+    int depth_ = 0;
+};
+
+using TLock = std::lock_guard<TCriticalSection>;
 
 struct TCriticalSections {
     TCriticalSection RunLock;          // run state: scanner, interpreter, Running, InTick
