@@ -529,8 +529,8 @@ void TInterpreter::TakeResult(TDesignator& d) {
 }
 
 // A designator as an operand. The usual one, a variable without ".", is pushed at once; a variable
-// with "." goes on along the chain. The lookup has no effect of its own, so anything else may take
-// the whole way and look the name up again.
+// with "." or a name of a method goes on along the chain. The lookup has no effect of its own, so
+// anything else (a "für" object, an unknown name) may take the whole way and look the name up again.
 TokenKind TInterpreter::EvalNamedValue() {
     const std::string_view name = scanner_.TokenView();
     TVariant* value = withObject_ ? nullptr : varSpace_->Lookup(name);
@@ -548,6 +548,10 @@ TokenKind TInterpreter::EvalNamedValue() {
     d.KeepAfter = true;
     if (variable) {
         d.Current = value;
+        FollowChain(d, false);
+    } else if (value) {
+        // A function or method of the variable space, found already: no second lookup.
+        CallInDesignator(*value->AsMethode(), d);
         FollowChain(d, false);
     } else {
         EvalChain(d, false);
