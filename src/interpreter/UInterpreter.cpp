@@ -950,6 +950,7 @@ void TInterpreter::ExecCountedLoop() {
 }
 
 void TInterpreter::ExecWiederholeEnd() {
+    if (RepeatCountedInPlace()) return;
     switch (stack_->PopControl()) {
     case C::LoopForever: {
         const std::int32_t body = stack_->PopInteger();
@@ -962,6 +963,20 @@ void TInterpreter::ExecWiederholeEnd() {
     case C::LoopFootTest: return RepeatFootTest();
     default: return RuntimeError(kWiederholeOhne);
     }
+}
+
+// The usual pass of a counted loop: its record stays on the stack and only the passes left change,
+// which is what popping the record and pushing it again with one pass less would leave there.
+bool TInterpreter::RepeatCountedInPlace() {
+    const TVariant* code = stack_->PeekBelow(0);
+    TVariant* passes = stack_->PeekBelow(1);
+    const TVariant* body = stack_->PeekBelow(2);
+    if (!body || code->Kind() != ValueKind::Ablaufsteuerung || code->AsControl() != C::LoopCounted ||
+        passes->Kind() != ValueKind::Integer || body->Kind() != ValueKind::Integer || passes->AsInteger() < 2)
+        return false;
+    passes->SetInteger(passes->AsInteger() - 1);
+    scanner_.SetPosition(body->AsInteger());
+    return true;
 }
 
 void TInterpreter::RepeatCounted() {

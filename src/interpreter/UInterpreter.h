@@ -142,6 +142,7 @@ private:
     void ExecCountedLoop();
     void ExecHeadTestLoop();
     void ExecWiederholeEnd();
+    bool RepeatCountedInPlace();
     void RepeatCounted();
     void RepeatHeadTest();
     void RepeatFootTest();

@@ -68,6 +68,11 @@ public:
     // The top value, still owned by the stack; the next push into its slot overwrites it.
     TVariant* Peek() const { return top_ > 0 ? slots_[static_cast<std::size_t>(top_ - 1)].get() : nullptr; }
     ValueKind TopKind() const { return top_ > 0 ? Peek()->Kind() : ValueKind::NoValue; }
+    // The value depth places below the top (0 is the top), or none when the stack is not that deep.
+    TVariant* PeekBelow(std::int32_t depth) const {
+        return depth >= 0 && depth < top_ ? slots_[static_cast<std::size_t>(top_ - 1 - depth)].get()
+                                          : nullptr;
+    }
 
 private:
     TVariant& NextSlot() {
