@@ -259,15 +259,18 @@ void TVarSpace::DeclareShared(std::string_view name, TVariant& value, bool notOw
 }
 
 const TVariable* TVarSpace::FindVariable(std::string_view name) const {
-    std::size_t limit = variables_.size();
+    // Pointers instead of indices: the loops are the hottest of every name statement.
+    const TVariable* const first = variables_.data();
+    const TVariable* const end = first + variables_.size();
+    const TVariable* limit = end;
     if (!frameStarts_.empty()) {
-        limit = static_cast<std::size_t>(InnermostStart());
+        limit = first + InnermostStart();
         if (!ParameterBinding)
-            for (std::size_t i = limit; i < variables_.size(); ++i)
-                if (MatchesFolded(variables_[i].Name(), name)) return &variables_[i];
+            for (const TVariable* v = limit; v != end; ++v)
+                if (MatchesFolded(v->Name(), name)) return v;
     }
-    for (std::size_t i = limit; i-- > 0;)
-        if (MatchesFolded(variables_[i].Name(), name)) return &variables_[i];
+    for (const TVariable* v = limit; v != first;)
+        if (MatchesFolded((--v)->Name(), name)) return v;
     return nullptr;
 }
 
