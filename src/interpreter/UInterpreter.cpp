@@ -714,7 +714,8 @@ void TInterpreter::BindParameter(const TParameter& parameter) {
         BindVariableParameter(parameter);
     } else {
         EvalTyped(parameter.Kind, parameter.ClassId);
-        if (!hasError_) varSpace_->Declare(parameter.Name, stack_->PopVariant(), false, false);
+        if (!hasError_)
+            varSpace_->Declare(parameter.Name, stack_->PopVariant(varSpace_->NewValue()), false, false);
     }
     varSpace_->ParameterBinding = outer;
 }

@@ -138,6 +138,16 @@ public:
         data_.Kind = kind;
     }
 
+    // Back to the state of CreateEmpty, for a value object used again (its text keeps its buffer).
+    void Reset() {
+        data_.Text.clear();
+        data_.Ref = nullptr;
+        data_.Kind = ValueKind::Boolean;
+        data_.Payload = 0;
+        Attribut = nullptr;
+        Changed = true;
+    }
+
     // Copies the whole data record (the text, and the reference but not what it refers to).
     // Attribut and Changed stay as they are.
     void CopyFrom(const TVariant& other) {

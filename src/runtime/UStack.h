@@ -65,6 +65,13 @@ public:
         if (top_ <= 0) return nullptr;
         return std::move(slots_[static_cast<std::size_t>(--top_)]);
     }
+    // The same, with replacement taking the top value's slot (no allocation for the next push).
+    std::unique_ptr<TVariant> PopVariant(std::unique_ptr<TVariant> replacement) {
+        if (top_ <= 0) return nullptr;
+        auto& slot = slots_[static_cast<std::size_t>(--top_)];
+        slot.swap(replacement);
+        return replacement;
+    }
     // The top value, still owned by the stack; the next push into its slot overwrites it.
     TVariant* Peek() const { return top_ > 0 ? slots_[static_cast<std::size_t>(top_ - 1)].get() : nullptr; }
     ValueKind TopKind() const { return top_ > 0 ? Peek()->Kind() : ValueKind::NoValue; }

@@ -45,6 +45,11 @@ TVariable& TVariable::operator=(TVariable&& other) noexcept {
     return *this;
 }
 
+std::unique_ptr<TVariant> TVariable::TakePlainValue() {
+    if (ownedObject_ || ownedMethode_) return nullptr;
+    return std::move(ownedValue_);
+}
+
 TVariable::~TVariable() {
     Release();
 }
@@ -285,11 +290,26 @@ void TVarSpace::OpenScope() {
     frameStarts_.push_back(static_cast<std::int32_t>(variables_.size()));
 }
 
+std::unique_ptr<TVariant> TVarSpace::NewValue() {
+    if (spareValues_.empty()) return TVariant::CreateEmpty();
+    std::unique_ptr<TVariant> value = std::move(spareValues_.back());
+    spareValues_.pop_back();
+    return value;
+}
+
 void TVarSpace::CloseScope() {
     if (frameStarts_.empty()) return;
     const auto start = static_cast<std::size_t>(InnermostStart());
     frameStarts_.pop_back();
-    RemoveFrom(start);
+    while (variables_.size() > start) {
+        if (spareValues_.size() < kMaxSpareValues) {
+            if (std::unique_ptr<TVariant> value = variables_.back().TakePlainValue()) {
+                value->Reset();
+                spareValues_.push_back(std::move(value));
+            }
+        }
+        variables_.pop_back();
+    }
 }
 
 void TVarSpace::RemoveFrom(std::size_t start) {

@@ -24,6 +24,10 @@ public:
     TVariable& operator=(TVariable&&) noexcept;
     ~TVariable();
 
+    // The value object, when the variable owns it and nothing it refers to; the variable is left
+    // without a value and may only be destroyed.
+    std::unique_ptr<TVariant> TakePlainValue();
+
     // Folded to lower case (A-Z only) at declaration.
     const std::string& Name() const { return name_; }
     TVariant& Value() const { return *value_; }
@@ -74,6 +78,10 @@ public:
     TVariant* Lookup(std::string_view name) const;
     const TVariable* FindVariable(std::string_view name) const;
 
+    // A value object in the state of TVariant::CreateEmpty; one of a closed scope's variables when
+    // there is one, so that calls with value parameters need not allocate.
+    std::unique_ptr<TVariant> NewValue();
+
     void OpenScope();
     // Destroys the innermost scope's variables, the latest first; nothing at the global level.
     void CloseScope();
@@ -90,9 +98,11 @@ private:
     void DeclareBuiltins(TColourMaker makeColour);
     std::int32_t InnermostStart() const { return frameStarts_.back(); }
     void RemoveFrom(std::size_t start);
+    static constexpr std::size_t kMaxSpareValues = 256;
 
     std::vector<TVariable> variables_;
-    std::vector<std::int32_t> frameStarts_; // one mark per open scope above the global level
+    std::vector<std::int32_t> frameStarts_;              // one mark per open scope above the global level
+    std::vector<std::unique_ptr<TVariant>> spareValues_; // values of closed scopes, reset
 };
 
 // The degree factor of the trigonometric built-ins, used both ways (not exactly pi / 180).

@@ -113,6 +113,22 @@ TEST(Stack, PopVariantHandsOverTheSlotsValue) {
     EXPECT_EQ(stack.Peek()->Attribut, nullptr);
 }
 
+TEST(Stack, PopVariantWithAReplacementLeavesItInTheSlot) {
+    TStack stack;
+    stack.PushString("wert");
+    TVariant* slot = stack.Peek();
+    auto replacement = TVariant::CreateEmpty();
+    TVariant* spare = replacement.get();
+    auto taken = stack.PopVariant(std::move(replacement));
+    EXPECT_EQ(taken.get(), slot);
+    EXPECT_EQ(taken->AsString(), "wert");
+    EXPECT_EQ(stack.Top(), 0);
+    stack.PushInteger(6);
+    EXPECT_EQ(stack.Peek(), spare);
+    EXPECT_EQ(stack.PopVariant(TVariant::CreateEmpty())->AsInteger(), 6);
+    EXPECT_EQ(stack.PopVariant(TVariant::CreateEmpty()), nullptr);
+}
+
 TEST(Stack, ControlRecordsLieOnTheirIntegers) {
     TStack stack;
     stack.PushCountedLoop(120, 3);

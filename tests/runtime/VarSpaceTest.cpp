@@ -253,6 +253,30 @@ TEST_F(VarSpaceTest, ClosingAScopeDestroysOwnedObjectsOnceAndSparesVariableParam
     EXPECT_EQ(TProbe::Destroyed, 3);
 }
 
+// A closed scope's plain values come back from NewValue as if new; values that refer to objects the
+// variable owns are destroyed with it, never handed out again.
+TEST_F(VarSpaceTest, NewValueReusesPlainValuesOfAClosedScopeAsIfNew) {
+    space.OpenScope();
+    auto text = NewInteger(0);
+    TVariant* reused = text.get();
+    text->SetString("alt");
+    text->Changed = false;
+    space.Declare("wert", std::move(text), false, false);
+    space.DeclareObject("lokal", std::make_unique<TProbe>("lokal", false, nullptr));
+    space.CloseScope();
+    EXPECT_EQ(TProbe::Destroyed, 1);
+
+    std::unique_ptr<TVariant> value = space.NewValue();
+    EXPECT_EQ(value.get(), reused);
+    EXPECT_EQ(value->Kind(), ValueKind::Boolean);
+    EXPECT_FALSE(value->AsBoolean());
+    EXPECT_TRUE(value->Changed);
+    EXPECT_EQ(value->Attribut, nullptr);
+    EXPECT_EQ(value->Data().Text, "");
+    // Only the plain value was kept; the next one is new.
+    EXPECT_NE(space.NewValue(), nullptr);
+}
+
 TEST(VarSpace, DestroyingTheSpaceDestroysEveryOwnedObjectOnce) {
     TProbe::Destroyed = 0;
     auto shared = std::make_unique<TProbe>("fremd", false, nullptr);
