@@ -272,7 +272,7 @@ void TScanner::MakeTokenText() const {
     tokenTextReady_ = true;
 }
 
-// The frequent shapes (a name or keyword, a one-character symbol, ":=", a "*" before no word, a
+// The frequent shapes (a name or keyword, a one-character symbol, ":=", a "*" or end keyword, a
 // plain integer) are read here without the general readers and their stores; every other token is
 // read again from the start by ScanTokenGeneral, since nothing was changed yet.
 TokenKind TScanner::ScanToken() {
@@ -289,9 +289,14 @@ TokenKind TScanner::ScanToken() {
     case TAction::Colon:
         if (text[i + 1] != '=') break;
         return Scanned(TokenKind::Doppelpunktgleich, i, i + 2, atEnd_);
-    case TAction::Star:
-        if (IsLetterOrDigit(text[i + 1])) break; // maybe an end keyword
-        return ScannedWithLookAhead(TokenKind::OMal, i, i + 1);
+    case TAction::Star: {
+        const std::int32_t end = WordEnd(i + 1);
+        const TokenKind kind = KeywordKind(std::string_view(text + i, end - i));
+        if (IsEndKeyword(kind)) return ScannedWithLookAhead(kind, i, end);
+        ScannedWithLookAhead(TokenKind::OMal, i, end);
+        pos_ = i + 2; // a plain "*": the word after it is read again as a token of its own
+        return TokenKind::OMal;
+    }
     case TAction::Number: {
         std::int64_t value = 0;
         const std::int32_t end = DigitsEnd(i, value);
@@ -391,9 +396,7 @@ inline TokenKind TScanner::ScanName(std::int32_t first, std::int32_t& rawEnd) {
 }
 
 TokenKind TScanner::ScanStar(std::int32_t first, std::int32_t& rawEnd) {
-    std::int32_t i = first + 1;
-    while (IsLetterOrDigit(At(i)))
-        ++i;
+    const std::int32_t i = WordEnd(first + 1);
     LookAheadAndGiveBack(i, rawEnd);
     const TokenKind kind = KeywordKind(std::string_view(source_).substr(first, i - first));
     if (IsEndKeyword(kind)) return kind;
@@ -513,8 +516,6 @@ void TScanner::SkipBlanks() {
     const std::int32_t i = SkipFrom(start, [](char c) { return Blanks[static_cast<unsigned char>(c)]; });
     const char c = At(i);
     if (c == '/' || c == '{') return SkipBlanksAndComments();
-    // Every character up to c was read, and c given back.
-    NoteRead(start, i + 1);
     givenBack_.Valid = givenBack_.Valid && givenBack_.Fresh && pos_ == tokenStart_ && i == givenBack_.First;
     givenBack_.AfterBlanks = true;
     tokenIntact_ = false;
@@ -524,6 +525,8 @@ void TScanner::SkipBlanks() {
         atEnd_ = true;
     else if (i + 1 < limit_)
         atEnd_ = false;
+    // Every character up to c was read, and c given back. Last, so that a call of AppendRead is a jump.
+    NoteRead(start, i + 1);
 }
 
 void TScanner::SkipBlanksAndComments() {

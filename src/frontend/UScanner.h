@@ -207,8 +207,9 @@ private:
         if (readFrom_ == readTo_) readFrom_ = from;
         readTo_ = to;
     }
-    void AppendRead(std::int32_t from, std::int32_t to);
-    void SkipBlanksAndComments();
+    // Both out of line: SkipBlanks then saves no registers on its usual way.
+    [[gnu::noinline]] void AppendRead(std::int32_t from, std::int32_t to);
+    [[gnu::noinline]] void SkipBlanksAndComments();
 
     // The readers of NextToken. Each starts with Pos just after the token's first character (at
     // 0-based index first) and returns the kind; rawEnd is set to one past the last index read.
