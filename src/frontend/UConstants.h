@@ -250,13 +250,69 @@ inline constexpr char UpperCaseGerman(char c) {
 }
 std::string UpperCaseGerman(std::string_view text);
 
+namespace detail {
+inline constexpr int SlotCount = 128;
+
+constexpr int Slot(std::size_t length, unsigned char first, unsigned char last, int a, int b) {
+    return static_cast<int>((length * a + first * b + last) % SlotCount);
+}
+
+// A perfect hash over the 27 spellings from their length and their first and last character, so a
+// name costs one table lookup and at most one comparison.
+struct TKeywordTable {
+    int A = 0;
+    int B = 0;
+    std::array<std::int8_t, SlotCount> Index{};
+};
+
+consteval bool TryFill(TKeywordTable& table) {
+    table.Index.fill(-1);
+    for (int i = 0; i < KeywordCount; ++i) {
+        const std::string_view keyword = Keywords[i];
+        const int slot = Slot(keyword.size(), static_cast<unsigned char>(keyword.front()),
+                              static_cast<unsigned char>(keyword.back()), table.A, table.B);
+        if (table.Index[slot] >= 0) return false;
+        table.Index[slot] = static_cast<std::int8_t>(i);
+    }
+    return true;
+}
+
+consteval TKeywordTable MakeKeywordTable() {
+    TKeywordTable table{};
+    for (table.A = 1; table.A < SlotCount; ++table.A)
+        for (table.B = 1; table.B < SlotCount; ++table.B)
+            if (TryFill(table)) return table;
+    throw "no perfect hash for the keywords";
+}
+
+inline constexpr TKeywordTable KeywordTable = MakeKeywordTable();
+
+} // namespace detail
+
 // The keyword kind of a name (or of an end keyword such as "*wiederhole") in any letter case, or
 // OIdentifier. Allocates nothing: it runs for every name the scanner reads, and names too short or
 // too long for a keyword never leave the caller.
-TokenKind KeywordKindOfLength(std::string_view name);
+// Inline, so that the scanner's reading of a name calls nothing and saves no registers.
+[[gnu::always_inline]] inline TokenKind KeywordKindOfLength(std::string_view name) {
+    const std::size_t length = name.size();
+    const auto first = static_cast<unsigned char>(UpperCaseGerman(name.front()));
+    const auto last = static_cast<unsigned char>(UpperCaseGerman(name.back()));
+    const int index =
+        detail::KeywordTable
+            .Index[detail::Slot(length, first, last, detail::KeywordTable.A, detail::KeywordTable.B)];
+    if (index < 0) return TokenKind::OIdentifier;
+    // Character by character: bytes stored one by one and read back as words would stall.
+    const std::string_view keyword = Keywords[index];
+    if (keyword.size() != length) return TokenKind::OIdentifier;
+    for (std::size_t i = 1; i + 1 < length; ++i)
+        if (UpperCaseGerman(name[i]) != keyword[i]) return TokenKind::OIdentifier;
+    if (static_cast<char>(first) != keyword.front() || static_cast<char>(last) != keyword.back())
+        return TokenKind::OIdentifier;
+    return static_cast<TokenKind>(FirstKeywordKind + index);
+}
 inline constexpr std::size_t MinKeywordLength = 3;
 inline constexpr std::size_t MaxKeywordLength = 11; // "*WIEDERHOLE"
-inline TokenKind KeywordKind(std::string_view name) {
+[[gnu::always_inline]] inline TokenKind KeywordKind(std::string_view name) {
     if (name.size() < MinKeywordLength || name.size() > MaxKeywordLength) return TokenKind::OIdentifier;
     return KeywordKindOfLength(name);
 }

@@ -116,30 +116,6 @@ void AssignWithout(std::string& out, const std::string& text, std::int32_t from,
     AppendWithout(out, text, from, to, drop1, drop2);
 }
 
-consteval TScannerTextOrigin TextOriginOf(TokenKind kind) {
-    switch (kind) {
-    case TokenKind::OIdentifier: return TScannerTextOrigin::Slice;
-    case TokenKind::OStringConst: return TScannerTextOrigin::StringContents;
-    case TokenKind::OIntegerconst:
-    case TokenKind::ORealConst:
-    case TokenKind::OZahlenfehler: return TScannerTextOrigin::Empty;
-    default: return IsKeyword(kind) ? TScannerTextOrigin::Slice : TScannerTextOrigin::Raw;
-    }
-}
-
-consteval std::array<TScannerTextOrigin, TokenKindCount> MakeTextOrigins() {
-    std::array<TScannerTextOrigin, TokenKindCount> table{};
-    for (int kind = 0; kind < TokenKindCount; ++kind)
-        table[kind] = TextOriginOf(static_cast<TokenKind>(kind));
-    return table;
-}
-
-constexpr std::array<TScannerTextOrigin, TokenKindCount> TextOrigins = MakeTextOrigins();
-
-TScannerTextOrigin TextOrigin(TokenKind kind) {
-    return TextOrigins[KindNumber(kind)];
-}
-
 // The characters SkipBlanks passes without a second look.
 consteval std::array<bool, 256> MakeBlanks() {
     std::array<bool, 256> table{};
@@ -283,33 +259,94 @@ void TScanner::MakeRawText() const {
 }
 
 void TScanner::MakeTokenText() const {
-    switch (textOrigin_) {
+    switch (TextOriginOf(lastKind_)) {
     case TScannerTextOrigin::Empty: tokenText_.clear(); break;
     case TScannerTextOrigin::Raw: tokenText_ = RawText(); break;
-    case TScannerTextOrigin::Slice: tokenText_.assign(source_.data() + textFrom_, textTo_ - textFrom_); break;
+    case TScannerTextOrigin::Slice:
+        tokenText_.assign(source_.data() + rawFrom_, rawTo_ - 1 - rawFrom_);
+        break;
     case TScannerTextOrigin::StringContents:
-        AssignWithout(tokenText_, source_, textFrom_, textTo_, '\r', '\t');
+        AssignWithout(tokenText_, source_, rawFrom_ + 1, rawTo_ - 1, '\r', '\t');
         break;
     }
     tokenTextReady_ = true;
 }
 
+// The frequent shapes (a name or keyword, a one-character symbol, ":=", a "*" or end keyword, a
+// plain integer) are read here without the general readers and their stores; every other token is
+// read again from the start by ScanTokenGeneral, since nothing was changed yet.
 TokenKind TScanner::ScanToken() {
-    givenBack_.Valid = false;
+    const std::int32_t i = SkipFrom(pos_ - 1, [](char c) { return ActionOf(c) == TAction::Skip; });
+    // Indices up to limit_ are in Source: none of the shapes below starts at the final separator.
+    const char* const text = source_.data();
+    const char c = At(i);
+    switch (ActionOf(c)) {
+    case TAction::Name: {
+        const std::int32_t end = WordEnd(i + 1);
+        return ScannedWithLookAhead(KeywordKind(std::string_view(text + i, end - i)), i, end);
+    }
+    case TAction::Single: return Scanned(CharClassOf(c), i, i + 1, atEnd_);
+    case TAction::Colon:
+        if (text[i + 1] != '=') break;
+        return Scanned(TokenKind::Doppelpunktgleich, i, i + 2, atEnd_);
+    case TAction::Star: {
+        const std::int32_t end = WordEnd(i + 1);
+        const TokenKind kind = KeywordKind(std::string_view(text + i, end - i));
+        if (IsEndKeyword(kind)) return ScannedWithLookAhead(kind, i, end);
+        ScannedWithLookAhead(TokenKind::OMal, i, end);
+        pos_ = i + 2; // a plain "*": the word after it is read again as a token of its own
+        return TokenKind::OMal;
+    }
+    case TAction::Number: {
+        std::int64_t value = 0;
+        const std::int32_t end = DigitsEnd(i, value);
+        if (text[end] == '.' || UpperCaseGerman(text[end]) == 'E') break; // a real, or "1..5"
+        return ScannedWithLookAhead(IntegerLiteral(value), i, end);
+    }
+    default: break;
+    }
+    return ScanTokenGeneral();
+}
+
+TokenKind TScanner::ScanTokenGeneral() {
     atEndBeforeScan_ = atEnd_;
     tokenStart_ = pos_;
-    canPutBack_ = true;
     std::int32_t first = 0;
     std::int32_t rawEnd = 0;
     TokenKind kind = ScanOne(first, rawEnd);
     while (kind == TokenKind::OSpace)
         kind = ScanOne(first, rawEnd);
+    return Finish(kind, first, rawEnd);
+}
+
+// A token of the fast path whose characters are [first, rawEnd); the next token starts after one
+// more character, which was read and is given back when it does not belong to the token.
+inline TokenKind TScanner::Scanned(TokenKind kind, std::int32_t first, std::int32_t rawEnd, bool atEnd) {
+    atEndBeforeScan_ = atEnd_;
+    tokenStart_ = pos_;
+    pos_ = rawEnd + 1;
+    atEnd_ = atEnd;
+    return Finish(kind, first, rawEnd);
+}
+
+// The token ends in front of lookAhead, the character read to see that and given back.
+inline TokenKind TScanner::ScannedWithLookAhead(TokenKind kind, std::int32_t first, std::int32_t lookAhead) {
+    const bool atEnd = lookAhead >= limit_ || (lookAhead + 1 >= limit_ && atEnd_);
+    atEndBeforeScan_ = atEnd_;
+    tokenStart_ = pos_;
+    pos_ = lookAhead + 1;
+    atEnd_ = atEnd;
+    return Finish(kind, first, lookAhead + 1);
+}
+
+inline TokenKind TScanner::Finish(TokenKind kind, std::int32_t first, std::int32_t rawEnd) {
+    givenBack_.Valid = false;
+    canPutBack_ = true;
     current_ = At(rawEnd - 1);
     rawFrom_ = first;
     rawTo_ = rawEnd;
     readFrom_ = readTo_ = 0;
     rawTextReady_ = tokenTextReady_ = false;
-    textOrigin_ = TextOrigin(kind);
     lastKind_ = kind;
     tokenIntact_ = true;
     return kind;
@@ -353,39 +390,23 @@ inline void TScanner::LookAheadAndGiveBack(std::int32_t index, std::int32_t& raw
 
 inline TokenKind TScanner::ScanName(std::int32_t first, std::int32_t& rawEnd) {
     // The final separator of the text is no letter, so the name ends before it at the latest.
-    const char* const text = source_.data();
-    std::int32_t i = first + 1;
-    while (IsLetterOrDigit(text[i]))
-        ++i;
+    const std::int32_t i = WordEnd(first + 1);
     LookAheadAndGiveBack(i, rawEnd);
-    textFrom_ = first;
-    textTo_ = i;
     return KeywordKind(std::string_view(source_.data() + first, i - first));
 }
 
 TokenKind TScanner::ScanStar(std::int32_t first, std::int32_t& rawEnd) {
-    std::int32_t i = first + 1;
-    while (IsLetterOrDigit(At(i)))
-        ++i;
+    const std::int32_t i = WordEnd(first + 1);
     LookAheadAndGiveBack(i, rawEnd);
     const TokenKind kind = KeywordKind(std::string_view(source_).substr(first, i - first));
-    if (IsEndKeyword(kind)) {
-        textFrom_ = first;
-        textTo_ = i;
-        return kind;
-    }
+    if (IsEndKeyword(kind)) return kind;
     pos_ = first + 2; // a plain "*": the word after it is read again as a token of its own
     return TokenKind::OMal;
 }
 
 TokenKind TScanner::ScanNumber(std::int32_t first, std::int32_t& rawEnd) {
-    constexpr std::int64_t Max = std::numeric_limits<std::int32_t>::max();
     std::int64_t value = 0;
-    // The final separator is no digit: the run ends before it at the latest.
-    const char* const text = source_.data();
-    std::int32_t i = first;
-    for (char c = text[i]; IsDigit(c); c = text[++i])
-        value = std::min(value * 10 + (c - '0'), Max + 1);
+    std::int32_t i = DigitsEnd(first, value);
     bool real = false;
     if (At(i) == '.') {
         if (At(i + 1) == '.') {
@@ -442,8 +463,6 @@ TokenKind TScanner::ScanString(std::int32_t first, std::int32_t& rawEnd) {
     std::int32_t i = first + 1;
     for (char c = At(i); c != '\'' && c != '\0'; c = At(++i)) {
     }
-    textFrom_ = first + 1;
-    textTo_ = std::min(i, limit_);
     Consume(i); // the closing quote, or the NUL at the end of the text
     rawEnd = i + 1;
     return TokenKind::OStringConst;
@@ -497,8 +516,6 @@ void TScanner::SkipBlanks() {
     const std::int32_t i = SkipFrom(start, [](char c) { return Blanks[static_cast<unsigned char>(c)]; });
     const char c = At(i);
     if (c == '/' || c == '{') return SkipBlanksAndComments();
-    // Every character up to c was read, and c given back.
-    NoteRead(start, i + 1);
     givenBack_.Valid = givenBack_.Valid && givenBack_.Fresh && pos_ == tokenStart_ && i == givenBack_.First;
     givenBack_.AfterBlanks = true;
     tokenIntact_ = false;
@@ -508,6 +525,8 @@ void TScanner::SkipBlanks() {
         atEnd_ = true;
     else if (i + 1 < limit_)
         atEnd_ = false;
+    // Every character up to c was read, and c given back. Last, so that a call of AppendRead is a jump.
+    NoteRead(start, i + 1);
 }
 
 void TScanner::SkipBlanksAndComments() {

@@ -9,7 +9,9 @@
 #include "frontend/UConstants.h"
 #include "frontend/UTextModel.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -23,6 +25,19 @@ inline constexpr char LineSeparator = '\r';
 
 // Where the scanner finds TokenText of the last token.
 enum class TScannerTextOrigin : std::uint8_t { Empty, Raw, Slice, StringContents };
+
+// Follows from the kind alone, so a scan need not store it: names and keywords are their span of
+// Source, a string literal its contents, a number has none, anything else its raw text.
+constexpr TScannerTextOrigin TextOriginOf(TokenKind kind) {
+    if (IsKeyword(kind) || kind == TokenKind::OIdentifier) return TScannerTextOrigin::Slice;
+    switch (kind) {
+    case TokenKind::OStringConst: return TScannerTextOrigin::StringContents;
+    case TokenKind::OIntegerconst:
+    case TokenKind::ORealConst:
+    case TokenKind::OZahlenfehler: return TScannerTextOrigin::Empty;
+    default: return TScannerTextOrigin::Raw;
+    }
+}
 
 class TScanner {
 public:
@@ -99,9 +114,9 @@ public:
     }
     // TokenText of a name or keyword without copying it: it stays valid while the program is loaded.
     std::string_view TokenView() const {
-        if (textOrigin_ == TScannerTextOrigin::Slice)
-            return std::string_view(source_.data() + textFrom_,
-                                    static_cast<std::size_t>(textTo_ - textFrom_));
+        if (TextOriginOf(lastKind_) == TScannerTextOrigin::Slice)
+            return std::string_view(source_.data() + rawFrom_,
+                                    static_cast<std::size_t>(rawTo_ - 1 - rawFrom_));
         return TokenText();
     }
     // Every character read for the last token except CR and NUL, a given-back look-ahead included.
@@ -146,6 +161,26 @@ private:
     void MakeRawText() const;
 
     TokenKind ScanToken();
+    [[gnu::noinline]] TokenKind ScanTokenGeneral(); // kept out of ScanToken, which then saves no registers
+    TokenKind Scanned(TokenKind kind, std::int32_t first, std::int32_t rawEnd, bool atEnd);
+    TokenKind ScannedWithLookAhead(TokenKind kind, std::int32_t first, std::int32_t lookAhead);
+    TokenKind Finish(TokenKind kind, std::int32_t first, std::int32_t rawEnd);
+    // The end of the run of letters and digits from index on, and of the run of digits with their
+    // value (above the 32-bit range: its maximum plus one). The final separator is neither, so the
+    // runs end before it at the latest.
+    std::int32_t WordEnd(std::int32_t index) const {
+        const char* const text = source_.data();
+        while (IsLetterOrDigit(text[index]))
+            ++index;
+        return index;
+    }
+    std::int32_t DigitsEnd(std::int32_t index, std::int64_t& value) const {
+        constexpr std::int64_t Max = std::numeric_limits<std::int32_t>::max();
+        const char* const text = source_.data();
+        for (char c = text[index]; IsDigit(c); c = text[++index])
+            value = std::min(value * 10 + (c - '0'), Max + 1);
+        return index;
+    }
     // The given-back token read again right away: its texts, values and spans are still those of
     // its first reading.
     TokenKind ReadGivenBackAgain() {
@@ -163,7 +198,7 @@ private:
         tokenStart_ = pos_;
         readFrom_ = readTo_ = 0;
         rawTextReady_ = false;
-        if (textOrigin_ == TScannerTextOrigin::Raw) tokenTextReady_ = false;
+        if (TextOriginOf(lastKind_) == TScannerTextOrigin::Raw) tokenTextReady_ = false;
         return ReadGivenBackAgain();
     }
     // The characters at the indices [from, to) were read one after the other with ReadChar.
@@ -172,8 +207,9 @@ private:
         if (readFrom_ == readTo_) readFrom_ = from;
         readTo_ = to;
     }
-    void AppendRead(std::int32_t from, std::int32_t to);
-    void SkipBlanksAndComments();
+    // Both out of line: SkipBlanks then saves no registers on its usual way.
+    [[gnu::noinline]] void AppendRead(std::int32_t from, std::int32_t to);
+    [[gnu::noinline]] void SkipBlanksAndComments();
 
     // The readers of NextToken. Each starts with Pos just after the token's first character (at
     // 0-based index first) and returns the kind; rawEnd is set to one past the last index read.
@@ -224,10 +260,9 @@ private:
     mutable std::string rawText_;
     mutable bool tokenTextReady_ = true;
     mutable bool rawTextReady_ = true;
-    TScannerTextOrigin textOrigin_ = TScannerTextOrigin::Empty;
-    std::int32_t textFrom_ = 0; // TokenText's span of Source for Slice and StringContents
-    std::int32_t textTo_ = 0;
-    std::int32_t rawFrom_ = 0; // RawText's span of Source
+    // RawText's span of Source. It ends one past the look-ahead of a name or the closing quote of a
+    // string, so it gives TokenText's span of those too.
+    std::int32_t rawFrom_ = 0;
     std::int32_t rawTo_ = 0;
     std::int32_t readFrom_ = 0; // characters ReadChar read after the token, still to be added
     std::int32_t readTo_ = 0;

@@ -192,6 +192,44 @@ TEST(Scanner, EmptyProgramIsOnlyTheEnd) {
     EXPECT_EQ(scanner.CurrentChar(), '\0');
 }
 
+// Where a token leaves the scanner: Pos after it (a look-ahead given back), the character read last and
+// the text without a copy. A plain "*" before a word gives the word back but has read past it.
+struct TStateCase {
+    std::string Line;
+    int Skip; // tokens to read before the one checked
+    TokenKind Kind;
+    std::int32_t Pos;
+    char Current;
+    std::string_view View;
+};
+
+TEST(Scanner, StateAfterEachShapeOfToken) {
+    const std::vector<TStateCase> cases = {
+        {"Wert1+", 0, K::OIdentifier, 7, '+', "Wert1"},
+        {"a  mal", 1, K::KMal, 8, ' ', "mal"},
+        {"a:=b", 1, K::Doppelpunktgleich, 5, '=', ":="},
+        {"(a", 0, K::KlammerAuf, 3, '(', "("},
+        {"* 7", 0, K::OMal, 3, ' ', "* "},
+        {"*x;", 0, K::OMal, 3, ';', "*x;"},
+        {"*wenn;", 0, K::KSternWenn, 7, ';', "*wenn"},
+        {"12;", 0, K::OIntegerconst, 4, ';', ""},
+        {"1.5;", 0, K::ORealConst, 5, ';', ""},
+        {"'ab' x", 0, K::OStringConst, 6, '\'', "ab"},
+        {"{c} ab", 0, K::OIdentifier, 8, ' ', "ab"},
+    };
+    for (const auto& c : cases) {
+        TScanner scanner;
+        scanner.LoadLines({c.Line});
+        for (int i = 0; i < c.Skip; ++i)
+            scanner.NextToken();
+        EXPECT_EQ(scanner.NextToken(), c.Kind) << c.Line;
+        EXPECT_EQ(scanner.Pos(), c.Pos) << c.Line;
+        EXPECT_EQ(scanner.CurrentChar(), c.Current) << c.Line;
+        EXPECT_EQ(scanner.TokenView(), c.View) << c.Line;
+        EXPECT_FALSE(scanner.AtEnd()) << c.Line;
+    }
+}
+
 TEST(Scanner, PositionsOfTokens) {
     TScanner scanner;
     scanner.LoadLines({"ab cd"}); // \r a b ' ' c d ' ' \r
