@@ -8,6 +8,8 @@
 #include "runtime/UNameFolding.h"
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 
 namespace qor {
 
@@ -363,6 +365,7 @@ void TInterpreter::Concatenate(bool leftIsText, bool rightIsText) {
         joined = left.TakeString();
     else
         AppendAsText(joined, left);
+    if (joined.size() + right.size() > kMaxTextLength) return RuntimeError(kZuWenigSpeicher);
     joined += right;
     left.SetString(std::move(joined));
 }
@@ -759,6 +762,10 @@ TStepResult TInterpreter::ExecuteStatement(TStepMode mode) {
             } while (result.Stopped && mode == TStepMode::SingleStep && !hasError_);
         } catch (const TNumericFault& fault) {
             RuntimeError(fault.Message());
+        } catch (const std::bad_alloc&) {
+            RuntimeError(kZuWenigSpeicher);
+        } catch (const std::length_error&) {
+            RuntimeError(kZuWenigSpeicher);
         }
     }
     if (token == K::OIdentifier) {
@@ -766,6 +773,8 @@ TStepResult TInterpreter::ExecuteStatement(TStepMode mode) {
             RefreshWindows();
         } catch (const TNumericFault& fault) {
             RuntimeError(fault.Message());
+        } catch (const std::bad_alloc&) {
+            RuntimeError(kZuWenigSpeicher);
         }
         result.RanName = true;
     }
