@@ -1,41 +1,17 @@
 // Keyword recognition and the token loop run millions of times per run; they must not allocate.
 // This program counts every allocation through a replaced global operator new.
+#include "../support/ReplacedOperatorNew.h"
 #include "frontend/UScanner.h"
 
 #include <atomic>
-#include <cstdlib>
 #include <gtest/gtest.h>
-#include <new>
 
 namespace {
 std::atomic<long> allocations{0};
 }
 
-// g++ inlines the replaced delete into library code that it believes pairs with its own new and warns
-// about malloc/free there; both sides are replaced here, so the pairing is right.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
+void OnAllocation(std::size_t) {
     allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    operator delete(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    operator delete(p);
 }
 
 using namespace qor;

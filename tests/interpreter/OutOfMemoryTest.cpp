@@ -1,9 +1,9 @@
 // A statement whose allocation fails ends the run with an error, and the run is torn down cleanly.
 // This program replaces the global operator new so that, while armed, every large request fails.
+#include "../support/ReplacedOperatorNew.h"
 #include "InterpreterFixture.h"
 
 #include <atomic>
-#include <cstdlib>
 #include <new>
 
 namespace {
@@ -11,31 +11,8 @@ std::atomic<bool> refuseLarge{false};
 constexpr std::size_t kLarge = 1u << 20;
 } // namespace
 
-// g++ inlines the replaced delete into library code that it believes pairs with its own new and warns
-// about malloc/free there; both sides are replaced here, so the pairing is right.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
+void OnAllocation(std::size_t size) {
     if (size >= kLarge && refuseLarge.load(std::memory_order_relaxed)) throw std::bad_alloc();
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    operator delete(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    operator delete(p);
 }
 
 using namespace qor;
