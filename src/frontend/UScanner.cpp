@@ -177,6 +177,12 @@ bool ExactDecimal(std::string_view literal, double& value) {
     return true;
 }
 
+// A real literal makes "." the separator for good. Written only when it changes: the scanner passes
+// real literals at every run of a loop, and the separator is shared by all threads.
+void UseDotAsDecimalSeparator() {
+    if (DecimalSeparator() != '.') SetDecimalSeparator('.');
+}
+
 } // namespace
 
 template <typename TextOf> void TScanner::Build(std::size_t count, TextOf textOf) {
@@ -202,10 +208,16 @@ template <typename TextOf> void TScanner::Build(std::size_t count, TextOf textOf
     tokenStart_ = 0;
     canPutBack_ = false;
     current_ = ' ';
+    // No token yet, as in a new scanner: the last one's spans were positions in the old text.
+    lastKind_ = TokenKind::OEOF;
+    rawFrom_ = rawTo_ = readFrom_ = readTo_ = 0;
+    intValue_ = 0;
+    realValue_ = 0.0;
+    atEndBeforeScan_ = false;
     tokenText_.clear();
     rawText_.clear();
     tokenTextReady_ = rawTextReady_ = true;
-    givenBack_.Valid = false;
+    givenBack_ = TGivenBack{};
     tokenIntact_ = false;
 }
 
@@ -300,12 +312,30 @@ TokenKind TScanner::ScanToken() {
     case TAction::Number: {
         std::int64_t value = 0;
         const std::int32_t end = DigitsEnd(i, value);
-        if (text[end] == '.' || UpperCaseGerman(text[end]) == 'E') break; // a real, or "1..5"
+        if (text[end] == '.') return ScanPlainReal(i, end);
+        if (UpperCaseGerman(text[end]) == 'E') break;
         return ScannedWithLookAhead(IntegerLiteral(value), i, end);
     }
     default: break;
     }
     return ScanTokenGeneral();
+}
+
+// Digits "." digits without an exponent, 15 digits at most, as ConvertReal would read it; any other
+// number after "." (an exponent, more digits, "1..5", "1.") goes the general way.
+TokenKind TScanner::ScanPlainReal(std::int32_t first, std::int32_t point) {
+    const char* const text = source_.data();
+    if (!IsDigit(text[point + 1])) return ScanTokenGeneral();
+    std::int32_t end = point + 2;
+    while (IsDigit(text[end]))
+        ++end;
+    double value = 0.0;
+    if (UpperCaseGerman(text[end]) == 'E' ||
+        !ExactDecimal(std::string_view(text + first, end - first), value))
+        return ScanTokenGeneral();
+    UseDotAsDecimalSeparator();
+    realValue_ = value;
+    return ScannedWithLookAhead(TokenKind::ORealConst, first, end);
 }
 
 TokenKind TScanner::ScanTokenGeneral() {
@@ -440,7 +470,7 @@ TokenKind TScanner::IntegerLiteral(std::int64_t value) {
 }
 
 bool TScanner::ConvertReal(std::int32_t first, std::int32_t end) {
-    SetDecimalSeparator('.');
+    UseDotAsDecimalSeparator();
     const std::string_view literal = std::string_view(source_).substr(first, end - first);
     double value = 0.0;
     if (ExactDecimal(literal, value)) {

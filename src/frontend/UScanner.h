@@ -162,6 +162,7 @@ private:
 
     TokenKind ScanToken();
     [[gnu::noinline]] TokenKind ScanTokenGeneral(); // kept out of ScanToken, which then saves no registers
+    [[gnu::noinline]] TokenKind ScanPlainReal(std::int32_t first, std::int32_t point); // as ScanTokenGeneral
     TokenKind Scanned(TokenKind kind, std::int32_t first, std::int32_t rawEnd, bool atEnd);
     TokenKind ScannedWithLookAhead(TokenKind kind, std::int32_t first, std::int32_t lookAhead);
     TokenKind Finish(TokenKind kind, std::int32_t first, std::int32_t rawEnd);
