@@ -364,15 +364,17 @@ inline TokenKind TScanner::ScannedWithLookAhead(TokenKind kind, std::int32_t fir
 }
 
 inline TokenKind TScanner::Finish(TokenKind kind, std::int32_t first, std::int32_t rawEnd) {
-    givenBack_.Valid = false;
+    // The flags in their order in the scanner, for the one store. The given-back token's other flags
+    // count only while it is valid.
+    tokenIntact_ = true;
     canPutBack_ = true;
+    tokenTextReady_ = rawTextReady_ = false;
+    givenBack_.Valid = givenBack_.AfterBlanks = givenBack_.Fresh = givenBack_.AtEnd = false;
     current_ = At(rawEnd - 1);
     rawFrom_ = first;
     rawTo_ = rawEnd;
     readFrom_ = readTo_ = 0;
-    rawTextReady_ = tokenTextReady_ = false;
     lastKind_ = kind;
-    tokenIntact_ = true;
     return kind;
 }
 
