@@ -156,25 +156,31 @@ std::int64_t DecimalMagnitude(std::string_view literal) {
     return (significant ? integerDigits - 1 : -(leadingZeros + 1)) + exponent;
 }
 
-// Clinger's fast path: a literal of at most 15 digits and no exponent is its digits divided by a
-// power of ten. Both are exact doubles, so the one division rounds as the full conversion does.
-bool ExactDecimal(std::string_view literal, double& value) {
-    constexpr std::array<double, 16> Powers = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    std::uint64_t digits = 0;
-    int count = 0;
-    int fraction = -1; // digits after the point, once there is one
-    for (const char c : literal) {
-        if (c == '.' && fraction < 0) {
-            fraction = 0;
-            continue;
-        }
-        if (c < '0' || c > '9' || ++count > 15) return false;
-        digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-        if (fraction >= 0) ++fraction;
-    }
-    value = static_cast<double>(digits) / Powers[static_cast<std::size_t>(std::max(fraction, 0))];
+constexpr std::array<double, 16> PowersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// A real literal of digits "." digits (the point at index point) with at most 15 digits and no
+// exponent is its digits divided by a power of ten: both are exact doubles, so the one division rounds
+// as the full conversion does (Clinger's fast path). end becomes one past its last digit.
+bool PlainDecimal(const char* text, std::int32_t first, std::int32_t point, std::int32_t& end,
+                  double& value) {
+    std::uint64_t digits = 0; // wraps beyond 19 digits, but then it is not used
+    for (std::int32_t i = first; i < point; ++i)
+        digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    for (end = point + 1; IsDigit(text[end]); ++end)
+        digits = digits * 10 + static_cast<std::uint64_t>(text[end] - '0');
+    const std::int32_t fraction = end - point - 1;
+    if (fraction == 0 || end - first - 1 > 15 || UpperCaseGerman(text[end]) == 'E') return false;
+    // Below 10^15 the digits are a signed number, whose conversion needs no test of the sign bit.
+    value = static_cast<double>(static_cast<std::int64_t>(digits)) /
+            PowersOfTen[static_cast<std::size_t>(fraction)];
     return true;
+}
+
+// A real literal makes "." the separator for good. Written only when it changes: the scanner passes
+// real literals at every run of a loop, and the separator is shared by all threads.
+void UseDotAsDecimalSeparator() {
+    if (DecimalSeparator() != '.') SetDecimalSeparator('.');
 }
 
 } // namespace
@@ -202,10 +208,16 @@ template <typename TextOf> void TScanner::Build(std::size_t count, TextOf textOf
     tokenStart_ = 0;
     canPutBack_ = false;
     current_ = ' ';
+    // No token yet, as in a new scanner: the last one's spans were positions in the old text.
+    lastKind_ = TokenKind::OEOF;
+    rawFrom_ = rawTo_ = readFrom_ = readTo_ = 0;
+    intValue_ = 0;
+    realValue_ = 0.0;
+    atEndBeforeScan_ = false;
     tokenText_.clear();
     rawText_.clear();
     tokenTextReady_ = rawTextReady_ = true;
-    givenBack_.Valid = false;
+    givenBack_ = TGivenBack{};
     tokenIntact_ = false;
 }
 
@@ -300,12 +312,24 @@ TokenKind TScanner::ScanToken() {
     case TAction::Number: {
         std::int64_t value = 0;
         const std::int32_t end = DigitsEnd(i, value);
-        if (text[end] == '.' || UpperCaseGerman(text[end]) == 'E') break; // a real, or "1..5"
+        if (text[end] == '.') return ScanPlainReal(i, end);
+        if (UpperCaseGerman(text[end]) == 'E') break;
         return ScannedWithLookAhead(IntegerLiteral(value), i, end);
     }
     default: break;
     }
     return ScanTokenGeneral();
+}
+
+// The usual real literal, digits "." digits, read without the general readers; any other number
+// after "." (an exponent, over 15 digits, "1..5", "1.") goes the general way.
+TokenKind TScanner::ScanPlainReal(std::int32_t first, std::int32_t point) {
+    std::int32_t end = 0;
+    double value = 0.0;
+    if (!PlainDecimal(source_.data(), first, point, end, value)) return ScanTokenGeneral();
+    UseDotAsDecimalSeparator();
+    realValue_ = value;
+    return ScannedWithLookAhead(TokenKind::ORealConst, first, end);
 }
 
 TokenKind TScanner::ScanTokenGeneral() {
@@ -340,15 +364,17 @@ inline TokenKind TScanner::ScannedWithLookAhead(TokenKind kind, std::int32_t fir
 }
 
 inline TokenKind TScanner::Finish(TokenKind kind, std::int32_t first, std::int32_t rawEnd) {
-    givenBack_.Valid = false;
+    // The flags in their order in the scanner, for the one store. The given-back token's other flags
+    // count only while it is valid.
+    tokenIntact_ = true;
     canPutBack_ = true;
+    tokenTextReady_ = rawTextReady_ = false;
+    givenBack_.Valid = givenBack_.AfterBlanks = givenBack_.Fresh = givenBack_.AtEnd = false;
     current_ = At(rawEnd - 1);
     rawFrom_ = first;
     rawTo_ = rawEnd;
     readFrom_ = readTo_ = 0;
-    rawTextReady_ = tokenTextReady_ = false;
     lastKind_ = kind;
-    tokenIntact_ = true;
     return kind;
 }
 
@@ -440,13 +466,9 @@ TokenKind TScanner::IntegerLiteral(std::int64_t value) {
 }
 
 bool TScanner::ConvertReal(std::int32_t first, std::int32_t end) {
-    SetDecimalSeparator('.');
+    UseDotAsDecimalSeparator();
     const std::string_view literal = std::string_view(source_).substr(first, end - first);
     double value = 0.0;
-    if (ExactDecimal(literal, value)) {
-        realValue_ = value;
-        return true;
-    }
     const auto [stop, error] = std::from_chars(literal.data(), literal.data() + literal.size(), value);
     if (stop != literal.data() + literal.size()) return false; // "1e", "1e+": an exponent without digits
     if (error == std::errc::result_out_of_range) {

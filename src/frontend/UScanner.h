@@ -162,6 +162,7 @@ private:
 
     TokenKind ScanToken();
     [[gnu::noinline]] TokenKind ScanTokenGeneral(); // kept out of ScanToken, which then saves no registers
+    [[gnu::noinline]] TokenKind ScanPlainReal(std::int32_t first, std::int32_t point); // as ScanTokenGeneral
     TokenKind Scanned(TokenKind kind, std::int32_t first, std::int32_t rawEnd, bool atEnd);
     TokenKind ScannedWithLookAhead(TokenKind kind, std::int32_t first, std::int32_t lookAhead);
     TokenKind Finish(TokenKind kind, std::int32_t first, std::int32_t rawEnd);
@@ -234,6 +235,7 @@ private:
     // End and First are kept apart: as neighbours the compiler copies them together from pos_ and
     // rawFrom_ with one wide load, which stalls right after the narrow stores to pos_.
     struct TGivenBack {
+        // These four first: they end the eight flags every scan stores at once (see below).
         bool Valid = false;
         bool AfterBlanks = false;
         bool Fresh = false; // given back straight after its scan, nothing moved in between
@@ -242,8 +244,15 @@ private:
         bool AtEndBefore = false; // AtEnd before the scan, on which a new scan's AtEnd depends
         std::int32_t First = 0;   // 0-based index of the token's first character
     };
-    TGivenBack givenBack_;
+    // Every scan sets these eight flags to the same values (Finish): side by side and in this order,
+    // they take a single 8-byte store. Only single flags are read, which that store forwards.
     bool tokenIntact_ = false; // the scanner is as the scan of the last token left it
+    bool canPutBack_ = false;
+    // Whether the texts of the last token were made; they are made on demand (a scanner belongs to
+    // one thread).
+    mutable bool tokenTextReady_ = true;
+    mutable bool rawTextReady_ = true;
+    TGivenBack givenBack_;
     bool atEndBeforeScan_ = false;
     TokenKind lastKind_ = TokenKind::OEOF;
 
@@ -252,14 +261,10 @@ private:
     std::int32_t limit_ = 0; // source_.size() - 1: indices below it are delivered, the final CR never
     std::int32_t pos_ = 1;
     std::int32_t tokenStart_ = 0;
-    bool canPutBack_ = false;
     bool atEnd_ = false;
     char current_ = ' ';
-    // The texts of the last token, made on demand (a scanner belongs to one thread).
     mutable std::string tokenText_;
     mutable std::string rawText_;
-    mutable bool tokenTextReady_ = true;
-    mutable bool rawTextReady_ = true;
     // RawText's span of Source. It ends one past the look-ahead of a name or the closing quote of a
     // string, so it gives TokenText's span of those too.
     std::int32_t rawFrom_ = 0;

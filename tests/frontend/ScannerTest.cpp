@@ -125,15 +125,18 @@ TEST(Scanner, IntegerDotDotLeavesTheDotsForTheNextToken) {
     EXPECT_EQ(scanner.IntValue(), 5);
 }
 
+// Every real literal, however it is read and even when it is no valid number, makes "." the separator.
 TEST(Scanner, RealLiteralSwitchesTheDecimalSeparator) {
-    SetDecimalSeparator(',');
-    TScanner scanner;
-    scanner.LoadLines({"1 x"});
-    scanner.NextToken();
-    EXPECT_EQ(DecimalSeparator(), ','); // integers leave it alone
-    scanner.LoadLines({"1.5"});
-    scanner.NextToken();
-    EXPECT_EQ(DecimalSeparator(), '.');
+    for (const std::string text : {"1.5", "0.25)", "1.5e3", "2E-3", "3.", "1234567890123456.5", "1e999"}) {
+        SetDecimalSeparator(',');
+        TScanner scanner;
+        scanner.LoadLines({"1 x"});
+        scanner.NextToken();
+        EXPECT_EQ(DecimalSeparator(), ','); // integers leave it alone
+        scanner.LoadLines({text});
+        scanner.NextToken();
+        EXPECT_EQ(DecimalSeparator(), '.') << text;
+    }
 }
 
 struct TTextCase {
@@ -168,6 +171,32 @@ TEST(Scanner, TokenTextAndRawText) {
         EXPECT_EQ(scanner.NextToken(), c.Kind) << c.Lines[0];
         EXPECT_EQ(scanner.TokenText(), c.Text) << c.Lines[0];
         EXPECT_EQ(scanner.RawText(), c.Raw) << c.Lines[0];
+    }
+}
+
+// A reload forgets the last token: its texts were spans of the old text, and the new one may be shorter.
+TEST(Scanner, ReloadLeavesNoTokenOfTheOldText) {
+    const std::vector<std::vector<std::string>> olds = {
+        {"Langername"}, {"'eine Zeichenkette'"}, {"a := 12345"}, {"x;", "weiter"}};
+    for (const auto& old : olds) {
+        for (const bool fromEditor : {false, true}) {
+            TScanner scanner;
+            scanner.LoadLines(old);
+            scanner.NextToken();
+            scanner.ReadChar(); // a span of characters read behind the token
+            scanner.ReadChar();
+            TTextModel editor;
+            editor.Add("b");
+            if (fromEditor)
+                scanner.LoadProgram(editor);
+            else
+                scanner.LoadLines({"b"});
+            EXPECT_EQ(scanner.TokenView(), "") << old[0];
+            EXPECT_EQ(scanner.TokenText(), "") << old[0];
+            EXPECT_EQ(scanner.RawText(), "") << old[0];
+            EXPECT_EQ(scanner.NextToken(), K::OIdentifier) << old[0];
+            EXPECT_EQ(scanner.RawText(), "b ") << old[0];
+        }
     }
 }
 
