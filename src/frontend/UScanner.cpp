@@ -288,19 +288,25 @@ void TScanner::MakeTokenText() const {
 // plain integer) are read here without the general readers and their stores; every other token is
 // read again from the start by ScanTokenGeneral, since nothing was changed yet.
 TokenKind TScanner::ScanToken() {
-    const std::int32_t i = SkipFrom(pos_ - 1, [](char c) { return ActionOf(c) == TAction::Skip; });
-    // Indices up to limit_ are in Source: none of the shapes below starts at the final separator.
+    const std::int32_t start = pos_ - 1;
+    // Outside the text (or with none) only the general readers know what to deliver.
+    if (static_cast<std::uint32_t>(start) >= static_cast<std::uint32_t>(limit_)) return ScanTokenGeneral();
+    // Read straight from Source, without At's bound: the final separator is skipped and the string's
+    // terminator behind it is not, so the loop stops inside the string, and a NUL goes the general way.
     const char* const text = source_.data();
-    const char c = At(i);
+    std::int32_t i = start;
+    while (ActionOf(text[i]) == TAction::Skip)
+        ++i;
+    const char c = text[i];
     switch (ActionOf(c)) {
     case TAction::Name: {
         const std::int32_t end = WordEnd(i + 1);
         return ScannedWithLookAhead(KeywordKind(std::string_view(text + i, end - i)), i, end);
     }
-    case TAction::Single: return Scanned(CharClassOf(c), i, i + 1, atEnd_);
+    case TAction::Single: return Scanned(CharClassOf(c), i, i + 1);
     case TAction::Colon:
         if (text[i + 1] != '=') break;
-        return Scanned(TokenKind::Doppelpunktgleich, i, i + 2, atEnd_);
+        return Scanned(TokenKind::Doppelpunktgleich, i, i + 2);
     case TAction::Star: {
         const std::int32_t end = WordEnd(i + 1);
         const TokenKind kind = KeywordKind(std::string_view(text + i, end - i));
@@ -340,37 +346,40 @@ TokenKind TScanner::ScanTokenGeneral() {
     TokenKind kind = ScanOne(first, rawEnd);
     while (kind == TokenKind::OSpace)
         kind = ScanOne(first, rawEnd);
-    return Finish(kind, first, rawEnd);
+    return Finish(kind, first, rawEnd, At(rawEnd - 1));
 }
 
 // A token of the fast path whose characters are [first, rawEnd); the next token starts after one
-// more character, which was read and is given back when it does not belong to the token.
-inline TokenKind TScanner::Scanned(TokenKind kind, std::int32_t first, std::int32_t rawEnd, bool atEnd) {
+// more character, which was read and is given back when it does not belong to the token. AtEnd
+// stays: the token lies inside the text.
+inline TokenKind TScanner::Scanned(TokenKind kind, std::int32_t first, std::int32_t rawEnd) {
     atEndBeforeScan_ = atEnd_;
     tokenStart_ = pos_;
     pos_ = rawEnd + 1;
-    atEnd_ = atEnd;
-    return Finish(kind, first, rawEnd);
+    return Finish(kind, first, rawEnd, source_[rawEnd - 1]);
 }
 
-// The token ends in front of lookAhead, the character read to see that and given back.
+// The token ends in front of lookAhead, the character read to see that and given back. Runs of
+// letters and digits end before the blank behind the last line at the latest, so lookAhead lies
+// inside the text and only that blank can leave AtEnd as it was.
 inline TokenKind TScanner::ScannedWithLookAhead(TokenKind kind, std::int32_t first, std::int32_t lookAhead) {
-    const bool atEnd = lookAhead >= limit_ || (lookAhead + 1 >= limit_ && atEnd_);
+    const bool atEnd = lookAhead + 1 >= limit_ && atEnd_;
     atEndBeforeScan_ = atEnd_;
     tokenStart_ = pos_;
     pos_ = lookAhead + 1;
     atEnd_ = atEnd;
-    return Finish(kind, first, lookAhead + 1);
+    return Finish(kind, first, lookAhead + 1, source_[lookAhead]);
 }
 
-inline TokenKind TScanner::Finish(TokenKind kind, std::int32_t first, std::int32_t rawEnd) {
+// current is the character at rawEnd - 1 as At gives it.
+inline TokenKind TScanner::Finish(TokenKind kind, std::int32_t first, std::int32_t rawEnd, char current) {
     // The flags in their order in the scanner, for the one store. The given-back token's other flags
     // count only while it is valid.
     tokenIntact_ = true;
     canPutBack_ = true;
     tokenTextReady_ = rawTextReady_ = false;
     givenBack_.Valid = givenBack_.AfterBlanks = givenBack_.Fresh = givenBack_.AtEnd = false;
-    current_ = At(rawEnd - 1);
+    current_ = current;
     rawFrom_ = first;
     rawTo_ = rawEnd;
     readFrom_ = readTo_ = 0;

@@ -163,9 +163,9 @@ private:
     TokenKind ScanToken();
     [[gnu::noinline]] TokenKind ScanTokenGeneral(); // kept out of ScanToken, which then saves no registers
     [[gnu::noinline]] TokenKind ScanPlainReal(std::int32_t first, std::int32_t point); // as ScanTokenGeneral
-    TokenKind Scanned(TokenKind kind, std::int32_t first, std::int32_t rawEnd, bool atEnd);
+    TokenKind Scanned(TokenKind kind, std::int32_t first, std::int32_t rawEnd);
     TokenKind ScannedWithLookAhead(TokenKind kind, std::int32_t first, std::int32_t lookAhead);
-    TokenKind Finish(TokenKind kind, std::int32_t first, std::int32_t rawEnd);
+    TokenKind Finish(TokenKind kind, std::int32_t first, std::int32_t rawEnd, char current);
     // The end of the run of letters and digits from index on, and of the run of digits with their
     // value (above the 32-bit range: its maximum plus one). The final separator is neither, so the
     // runs end before it at the latest.
