@@ -183,12 +183,12 @@ private:
         return index;
     }
     // The given-back token read again right away: its texts, values and spans are still those of
-    // its first reading.
+    // its first reading, and so is CurrentChar, since all that changes it invalidates the token
+    // except SkipBlanks (AfterBlanks).
     TokenKind ReadGivenBackAgain() {
         givenBack_.Valid = false;
         pos_ = givenBack_.End;
         atEnd_ = givenBack_.AtEnd;
-        current_ = At(rawTo_ - 1);
         canPutBack_ = true;
         tokenIntact_ = givenBack_.Fresh;
         return lastKind_;
@@ -200,6 +200,7 @@ private:
         readFrom_ = readTo_ = 0;
         rawTextReady_ = false;
         if (TextOriginOf(lastKind_) == TScannerTextOrigin::Raw) tokenTextReady_ = false;
+        current_ = At(rawTo_ - 1);
         return ReadGivenBackAgain();
     }
     // The characters at the indices [from, to) were read one after the other with ReadChar.
