@@ -6,6 +6,7 @@
 #include "base/UNumericFault.h"
 #include "base/URunOptions.h"
 #include "runtime/UNameFolding.h"
+#include "runtime/UTypeKeywords.h"
 
 #include <algorithm>
 #include <new>
@@ -100,18 +101,6 @@ std::string Joined(std::string_view a, std::string_view b, std::string_view c = 
 
 bool IsNumber(ValueKind kind) {
     return kind == ValueKind::Integer || kind == ValueKind::Real;
-}
-
-// The kind a type keyword declares, or NoValue for any other token.
-ValueKind TypeOfKeyword(TokenKind token) {
-    switch (token) {
-    case K::KBoolean: return ValueKind::Boolean;
-    case K::KInteger: return ValueKind::Integer;
-    case K::KReal: return ValueKind::Real;
-    case K::KChar: return ValueKind::Char;
-    case K::KString: return ValueKind::String;
-    default: return ValueKind::NoValue;
-    }
 }
 
 bool IsComparison(TokenKind token) {

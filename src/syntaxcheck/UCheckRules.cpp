@@ -2,6 +2,7 @@
 
 #include "base/UNesting.h"
 #include "base/URunOptions.h"
+#include "runtime/UTypeKeywords.h"
 #include "syntaxcheck/UCheckMessages.h"
 
 #include <algorithm>
@@ -102,18 +103,6 @@ const TOperatorRule* FindOperator(std::span<const TOperatorRule> rules, TokenKin
     const auto it =
         std::find_if(rules.begin(), rules.end(), [&](const auto& r) { return r.Operator == token; });
     return it == rules.end() ? nullptr : &*it;
-}
-
-// The kind a type keyword declares, or NoValue for any other token.
-constexpr ValueKind TypeKeywordKind(TokenKind token) {
-    switch (token) {
-    case K::KBoolean: return ValueKind::Boolean;
-    case K::KInteger: return ValueKind::Integer;
-    case K::KReal: return ValueKind::Real;
-    case K::KChar: return ValueKind::Char;
-    case K::KString: return ValueKind::String;
-    default: return ValueKind::NoValue;
-    }
 }
 
 constexpr bool EndsNestedBlock(TokenKind token) {
@@ -253,7 +242,7 @@ void TCheckPass::CheckParameterGroup(TMethode& method) {
     if (!ReadNameList(names, true, &method)) return;
 
     token = scanner_.NextToken();
-    const ValueKind kind = TypeKeywordKind(token);
+    const ValueKind kind = TypeOfKeyword(token);
     if (kind != ValueKind::NoValue) {
         for (const auto& name : names)
             method.AddParameter(name, kind, byReference, 0);
@@ -390,14 +379,14 @@ void TCheckPass::CheckDeclaration() {
     std::vector<std::string> names;
     if (!ReadNameList(names, false, nullptr)) return;
     const TokenKind token = scanner_.NextToken();
-    if (TypeKeywordKind(token) != ValueKind::NoValue || token == K::OIdentifier)
+    if (TypeOfKeyword(token) != ValueKind::NoValue || token == K::OIdentifier)
         DeclareVariables(names, token);
     else
         ReportError(msg::VariableTypeExpected);
 }
 
 void TCheckPass::DeclareVariables(const std::vector<std::string>& names, TokenKind typeToken) {
-    const ValueKind kind = TypeKeywordKind(typeToken);
+    const ValueKind kind = TypeOfKeyword(typeToken);
     if (kind != ValueKind::NoValue) {
         for (const auto& name : names)
             space_->Declare(name, FreshValue(kind), false, false);
