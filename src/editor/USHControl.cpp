@@ -921,6 +921,9 @@ void TSHControl::ApplyHistory(bool redo) {
         CloseCompletion();
         typingRun_ = false;
         SetCaret(undo_.CaretLine(), undo_.CaretCol());
+        // A selection over text that the step replaced would mark something else now.
+        selAnchorLine_ = selEndLine_ = caretLine_;
+        selAnchorCol_ = selEndCol_ = caretCol_;
         RehighlightFrom(0);
         RequestSyntaxCheck();
         RecomputeLongest();
