@@ -92,7 +92,7 @@ void TRunControl::PrepareRun() {
     TLock run(RunLock());
     scanner_->SkipBlanks();
     const int line = scanner_->GetLineCol().first;
-    if (line < editor_.Lines().Count()) SetLineColor(line, CurrentLineColorValue);
+    if (line < editor_.Lines().Count()) SetLineColor(line, kRunLineColor);
     editor_.Repaint();
     currentLine_ = line;
 }
@@ -235,7 +235,7 @@ void TRunControl::ShowError() {
     const TFehler* error = interpreter_->Error();
     if (error == nullptr) return;
     editor_.SetCaret(error->Line, error->Column);
-    if (error->Line >= 0 && error->Line < editor_.Lines().Count()) SetLineColor(error->Line, ErrorLineColor);
+    if (error->Line >= 0 && error->Line < editor_.Lines().Count()) SetLineColor(error->Line, kRunErrorColor);
     RefreshVariablesIfShown();
     editor_.Repaint();
     editor_.SetFocus();
@@ -319,7 +319,7 @@ int TRunControl::MarkScannerLine() {
     {
         TLock guard(LinesLock());
         ClearCurrentLineColor();
-        SetLineColor(line, CurrentLineColorValue);
+        SetLineColor(line, kRunLineColor);
     }
     currentLine_ = line;
     return line;

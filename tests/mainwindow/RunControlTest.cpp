@@ -133,9 +133,9 @@ void Play(TRig& rig, const std::string& script) {
         else if (command == "bp")
             rig.ToggleBreakpoint(std::stoi(arg));
         else if (command == "mark")
-            EXPECT_EQ(Joined(rig.editor.LinesColored(CurrentLineColorValue)), arg);
+            EXPECT_EQ(Joined(rig.editor.LinesColored(kRunLineColor)), arg);
         else if (command == "red")
-            EXPECT_EQ(Joined(rig.editor.LinesColored(ErrorLineColor)), arg);
+            EXPECT_EQ(Joined(rig.editor.LinesColored(kRunErrorColor)), arg);
         else if (command == "steps")
             EXPECT_EQ(c.ExecutedSteps(), std::stoll(arg));
         else if (command == "running")
@@ -268,7 +268,7 @@ TEST(RunControl, StopKeepsTheSyntaxHints) {
 TEST(RunControl, PreScanErrorIsListedAtOnceAndStartShowsItWithoutRunning) {
     TRig rig("x: Integer\nx := 1\nmethode\nende");
     Play(rig, "prepare errors:1 steps:0 start tick steps:0 running:0");
-    EXPECT_EQ(Joined(rig.editor.LinesColored(ErrorLineColor)), std::to_string(rig.errors.Items()[0].Line));
+    EXPECT_EQ(Joined(rig.editor.LinesColored(kRunErrorColor)), std::to_string(rig.errors.Items()[0].Line));
     // Stop rebuilds the run, whose pre-scan finds the error again; it stays listed.
     Play(rig, "stop errors:1 red:-");
 }
@@ -338,7 +338,7 @@ TEST(RunControl, RebuildReachesTheStateOfAFreshRun) {
     rig.control.RebuildAt(5, seed);
     EXPECT_EQ(rig.control.ExecutedSteps(), 5);
     EXPECT_EQ(rig.Var("x") + "/" + rig.Var("y") + "@" + std::to_string(rig.control.CurrentLine()), xAfter5);
-    EXPECT_EQ(Joined(rig.editor.LinesColored(CurrentLineColorValue)), std::to_string(rig.control.CurrentLine()));
+    EXPECT_EQ(Joined(rig.editor.LinesColored(kRunLineColor)), std::to_string(rig.control.CurrentLine()));
 }
 
 } // namespace
