@@ -11,6 +11,7 @@ packages=(
   fonts-liberation xvfb xauth
   python3
   poppler-utils unrtf  # print and RTF tests read PDF and RTF back
+  qt6-translations-l10n xdotool imagemagick x11-utils  # German Qt dialogs; driving and photographing the desktop program
   clang libclang-rt-14-dev llvm  # fuzz targets (libFuzzer and the sanitizer runtimes), readable stacks
 )
 
