@@ -10,6 +10,7 @@ packages=(
   libsodium-dev
   fonts-liberation xvfb xauth
   python3
+  xdg-utils shared-mime-info desktop-file-utils libglib2.0-bin  # the ".qor" association and its tests
   clang libclang-rt-14-dev llvm  # fuzz targets (libFuzzer and the sanitizer runtimes), readable stacks
 )
 
