@@ -11,6 +11,7 @@ packages=(
   fonts-liberation xvfb xauth
   python3
   xdg-utils shared-mime-info desktop-file-utils libglib2.0-bin  # the ".qor" association and its tests
+  dpkg-dev  # cpack -G DEB finds the package's dependencies with dpkg-shlibdeps
   clang libclang-rt-14-dev llvm  # fuzz targets (libFuzzer and the sanitizer runtimes), readable stacks
 )
 
