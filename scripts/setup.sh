@@ -10,6 +10,7 @@ packages=(
   libsodium-dev
   fonts-liberation xvfb xauth
   python3
+  poppler-utils unrtf  # print and RTF tests read PDF and RTF back
   clang libclang-rt-14-dev llvm  # fuzz targets (libFuzzer and the sanitizer runtimes), readable stacks
 )
 
