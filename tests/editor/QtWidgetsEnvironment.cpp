@@ -15,7 +15,7 @@ public:
 
 private:
     int argc_ = 1;
-    char name_[14] = "test_print_qt";
+    char name_[23] = "test_print_complete_qt";
     char* argv_[2] = {name_, nullptr};
     std::unique_ptr<QApplication> app_;
 };
