@@ -139,7 +139,10 @@ TFMain::TFMain(const std::string& programFile, QWidget* parent) : QMainWindow(pa
         for (const TErrorListLine& line : lines)
             lbError_->addItem(FromCp(line.Text));
     };
-    errorList_.RepaintHook = [this] { editor_->Repaint(); };
+    // While the editor is being destroyed, its check thread may still publish (editor_ is null then).
+    errorList_.RepaintHook = [this] {
+        if (editor_) editor_->Repaint();
+    };
 
     TRunControl::THooks runHooks;
     runHooks.ProcessPendingInput = [] { QCoreApplication::processEvents(); };
