@@ -17,6 +17,7 @@ if [ -z "${QOR_SMOKE_INSIDE:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$qor"
 fi
 
+export QT_QPA_PLATFORM=xcb # the test suite's offscreen platform would show nothing on the display
 work=$(mktemp -d)
 shots=${QOR_SMOKE_SHOTS:-$work}
 mkdir -p "$shots"
