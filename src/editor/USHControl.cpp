@@ -4,7 +4,7 @@
 #include "frontend/UScanner.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cmath>
 
 namespace qor {
 
@@ -508,7 +508,7 @@ void TSHControl::MouseDown(TMouseButton button, TShiftState shift, std::int32_t 
     if (host_) host_->TakeFocus();
     if (x > leftMargin_) {
         typingRun_ = false;
-        if (lines_.Count() == 0) AddFirstLineIfEmpty();
+        if (lines_.Count() == 0 && editable_) AddFirstLineIfEmpty();
         std::int32_t line = 0, col = 0;
         PointToPosition(x, y, line, col);
         col = std::max(col, LineIndent(line));
@@ -526,11 +526,9 @@ void TSHControl::MouseDown(TMouseButton button, TShiftState shift, std::int32_t 
 }
 
 void TSHControl::ToggleBreakpointAt(std::int32_t y) {
-    const std::int32_t line = (y - topMargin_ - lineSpacing_) / std::max(RowPitch(), 1) + topLine_;
-    if (y - topMargin_ - lineSpacing_ < 0 && line == topLine_ && topLine_ == 0) {
-        // truncation towards zero would make a click above row 0 count as row 0
-    }
-    if (line < 0 || line > LastLine() || y - topMargin_ - lineSpacing_ < -RowPitch() + 1) return;
+    const double row = static_cast<double>(y - topMargin_ - lineSpacing_) / std::max(RowPitch(), 1);
+    const auto line = static_cast<std::int32_t>(std::trunc(row + topLine_));
+    if (line < 0 || line > LastLine()) return;
     {
         TLock lock(LinesLock());
         if (!lines_.ExistingLineInfo(line)) HighlightLine(line);
@@ -921,6 +919,9 @@ void TSHControl::ApplyHistory(bool redo) {
         CloseCompletion();
         typingRun_ = false;
         SetCaret(undo_.CaretLine(), undo_.CaretCol());
+        // A selection over text that the step replaced would mark something else now.
+        selAnchorLine_ = selEndLine_ = caretLine_;
+        selAnchorCol_ = selEndCol_ = caretCol_;
         RehighlightFrom(0);
         RequestSyntaxCheck();
         RecomputeLongest();
