@@ -4,6 +4,7 @@
 // marked lines, error with its place, variables view) are the same.
 
 #include "base/URunOptions.h"
+#include "drawing/UZeichenfenster.h"
 #include "frontend/UTextModel.h"
 #include "interpreter/URunRecord.h"
 #include "syntaxcheck/UCheckProgram.h"
@@ -69,6 +70,10 @@ TEST_P(DifferentialTest, FastAndPlainRunsGiveTheSameRecord) {
     std::sort(programs.begin(), programs.end());
     ASSERT_FALSE(programs.empty()) << folder;
 
+    // The record holds no picture; painting on demand (which draws for a sensor too) keeps the
+    // figure programs from spending their time in the recording canvas.
+    const bool wasOnDemand = PaintOnDemandInstalled();
+    InstallPaintOnDemand(true);
     bool stepsSeen = false; // records without steps would agree trivially
     for (const auto& program : programs) {
         const TArgs args = ArgsOf(program);
@@ -89,6 +94,7 @@ TEST_P(DifferentialTest, FastAndPlainRunsGiveTheSameRecord) {
         }
         SetKeineZuweisungZuAttributen(false);
     }
+    InstallPaintOnDemand(wasOnDemand);
     EXPECT_TRUE(stepsSeen);
 }
 
