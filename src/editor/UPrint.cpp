@@ -88,7 +88,8 @@ std::string BuildRtf(const std::string& text, const std::string& styles) {
 void HighlightWithFormatter(TTextModel& lines, int line) {
     // Walk up to the nearest line with a record, then down: no recursion over a long unhighlighted text.
     int first = line;
-    while (first > 0 && lines.ExistingLineInfo(first - 1) == nullptr) --first;
+    while (first > 0 && lines.ExistingLineInfo(first - 1) == nullptr)
+        --first;
     for (int i = first; i <= line; ++i) {
         bool previousInComment = false;
         std::int32_t previousNextIndent = 0;
@@ -169,7 +170,8 @@ void PrintLines(TPrinter& printer, TTextModel& lines, const TPrintRange& range, 
         if (to.Line < from.Line || (to.Line == from.Line && to.Col < from.Col)) std::swap(from, to);
         if (from.Line == to.Line && from.Col == to.Col) return;
         if (from.Line < 0) from = {0, 0};
-        if (to.Line > count - 1) to = {count - 1, count > 0 ? static_cast<std::int32_t>(lines.Text(count - 1).size()) : 0};
+        if (to.Line > count - 1)
+            to = {count - 1, count > 0 ? static_cast<std::int32_t>(lines.Text(count - 1).size()) : 0};
     }
 
     TPrintLayout layout;
@@ -181,16 +183,19 @@ void PrintLines(TPrinter& printer, TTextModel& lines, const TPrintRange& range, 
     layout.NumberWidth = lineNumbers ? (layout.Digits + 2) * layout.CharWidth : 0;
     // A page too small for one row or one character still prints one per row and page instead of
     // dividing by zero.
-    layout.RowsPerPage = std::max<std::int32_t>(1, (printer.PageHeight() - 2 * PrintMargin) / layout.LineHeight);
-    layout.CharsPerRow =
-        std::max<std::int32_t>(1, (printer.PageWidth() - 2 * PrintMargin - layout.NumberWidth) / layout.CharWidth);
+    layout.RowsPerPage =
+        std::max<std::int32_t>(1, (printer.PageHeight() - 2 * PrintMargin) / layout.LineHeight);
+    layout.CharsPerRow = std::max<std::int32_t>(
+        1, (printer.PageWidth() - 2 * PrintMargin - layout.NumberWidth) / layout.CharWidth);
 
     printer.BeginDoc();
     std::int32_t row = 0;
     for (int d = from.Line; d <= to.Line && d < count; ++d) {
         if (lines.ExistingLineInfo(d) == nullptr) {
-            if (highlight) highlight(d);
-            else HighlightWithFormatter(lines, d);
+            if (highlight)
+                highlight(d);
+            else
+                HighlightWithFormatter(lines, d);
         }
         const std::string& text = lines.Text(d);
         const TZeilenInformation* info = lines.ExistingLineInfo(d);

@@ -25,7 +25,8 @@ public:
     virtual ~TPrinter() = default;
     virtual std::int32_t PageWidth() = 0;
     virtual std::int32_t PageHeight() = 0;
-    virtual void SetFont(std::string_view name, std::int32_t pointSize, bool bold, bool italic, TColor color) = 0;
+    virtual void SetFont(std::string_view name, std::int32_t pointSize, bool bold, bool italic,
+                         TColor color) = 0;
     virtual void TextOut(std::int32_t x, std::int32_t y, std::string_view text) = 0;
     virtual std::int32_t TextWidth(std::string_view text) = 0;
     virtual std::int32_t TextHeight(std::string_view text) = 0;

@@ -38,7 +38,8 @@ std::int32_t TQtPrinter::PageHeight() {
     return printer_.height();
 }
 
-void TQtPrinter::SetFont(std::string_view name, std::int32_t pointSize, bool bold, bool italic, TColor color) {
+void TQtPrinter::SetFont(std::string_view name, std::int32_t pointSize, bool bold, bool italic,
+                         TColor color) {
     font_.setFamily(ToQString(name));
     font_.setPointSize(pointSize);
     font_.setBold(bold);
@@ -65,8 +66,7 @@ std::int32_t TQtPrinter::TextHeight(std::string_view text) {
 }
 
 void TQtPrinter::BeginDoc() {
-    if (!painter_.begin(&printer_))
-        throw TPrintError("Der Druckauftrag konnte nicht gestartet werden.");
+    if (!painter_.begin(&printer_)) throw TPrintError("Der Druckauftrag konnte nicht gestartet werden.");
 }
 
 void TQtPrinter::NewPage() {

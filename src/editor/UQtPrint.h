@@ -5,7 +5,6 @@
 
 #include <QDialog>
 #include <QPainter>
-
 #include <functional>
 
 class QCheckBox;
@@ -26,7 +25,8 @@ public:
 
     std::int32_t PageWidth() override;
     std::int32_t PageHeight() override;
-    void SetFont(std::string_view name, std::int32_t pointSize, bool bold, bool italic, TColor color) override;
+    void SetFont(std::string_view name, std::int32_t pointSize, bool bold, bool italic,
+                 TColor color) override;
     void TextOut(std::int32_t x, std::int32_t y, std::string_view text) override;
     std::int32_t TextWidth(std::string_view text) override;
     std::int32_t TextHeight(std::string_view text) override;

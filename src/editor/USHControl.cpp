@@ -999,7 +999,8 @@ void TSHControl::ComputeMetrics() {
     lineHeight_ = fontSize_ + 6;
     lineSpacing_ = (lineHeight_ - 16) / 4 + 1;
     charSpacing_ = 0;
-    if (HasCanvas()) {
+    if (HasCanvas() && metricsFontSize_ != fontSize_) {
+        metricsFontSize_ = fontSize_;
         TCanvas& canvas = *host_->Canvas();
         canvas.Font = TFont{"Courier New", fontSize_, 0, kBlack};
         charWidth_ = std::max(canvas.TextWidth("W"), 1);
@@ -1083,12 +1084,13 @@ void TSHControl::LayoutScrollBars(bool verticalShown, bool horizontalShown) {
 
 void TSHControl::RecomputeLongest() {
     hBar_.Position = std::clamp(leftCol_, hBar_.Min, hBar_.MaxPosition());
-    std::int32_t longest = 0;
+    std::size_t longestSize = 0;
     {
         TLock lock(LinesLock());
-        for (std::int32_t i = 0; i < lines_.Count(); ++i)
-            longest = std::max(longest, LineLength(i));
+        for (std::int32_t i = 0, count = lines_.Count(); i < count; ++i)
+            longestSize = std::max(longestSize, lines_.Text(i).size());
     }
+    const auto longest = static_cast<std::int32_t>(longestSize);
     if (longest != longestLine_) {
         longestLine_ = longest;
         if (longest > visibleCols_) hBar_.Max = longest - 1;

@@ -349,7 +349,8 @@ private:
     std::int32_t charWidth_ = 8;
     std::int32_t lineSpacing_ = 1;
     std::int32_t charSpacing_ = 0;
-    bool fixedRuns_ = false; // a run of characters is as wide as its cells: draw runs at once
+    std::int32_t metricsFontSize_ = 0; // the font size CharWidth was measured for
+    bool fixedRuns_ = false;           // a run of characters is as wide as its cells: draw runs at once
     std::int32_t visibleRows_ = 0;
     std::int32_t visibleCols_ = 0;
     std::int32_t topLine_ = 0;
