@@ -11,6 +11,7 @@ packages=(
   fonts-liberation xvfb xauth
   python3
   poppler-utils unrtf  # print and RTF tests read PDF and RTF back
+  xdotool imagemagick qt6-translations-l10n  # desktop trials under Xvfb; Qt's own German texts
   clang libclang-rt-14-dev llvm  # fuzz targets (libFuzzer and the sanitizer runtimes), readable stacks
 )
 
