@@ -177,11 +177,12 @@ void TSHControlWidget::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TSHControlWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    // Qt reports the second press of a double click only as this event: the press that the editor
-    // swallows after a double click never comes.
+    // Qt reports the second press of a double click as this event alone. It reaches the editor as
+    // that press, which the editor swallows after it selected a word.
     if (event->button() != Qt::LeftButton) return;
     editor_->DoubleClick();
-    editor_->MouseDown(TMouseButton::Left, ShiftOf(event->modifiers()), 0, 0);
+    const QPoint at = event->position().toPoint();
+    editor_->MouseDown(TMouseButton::Left, ShiftOf(event->modifiers()), at.x(), at.y());
 }
 
 void TSHControlWidget::wheelEvent(QWheelEvent* event) {

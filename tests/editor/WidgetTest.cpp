@@ -149,6 +149,25 @@ TEST(WidgetTest, AClickAndADragSelectAndTheGutterTogglesABreakpoint) {
     EXPECT_EQ(hook, 1);
 }
 
+TEST(WidgetTest, ADoubleClickSelectsTheWordAndOtherwiseActsAsAClick) {
+    TWidgetFixture f({"abc def", "ghi"});
+    TSHControl& e = f.widget->Editor();
+    const int y0 = e.TopMargin() + 5;
+    // The first press of a double click, then Qt's double-click event for the second.
+    const auto doubleClick = [&](QPoint at) {
+        QTest::mouseClick(f.widget, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(f.widget, Qt::LeftButton, {}, at);
+    };
+    doubleClick(QPoint(e.LeftMargin() + 5 * e.CharWidth() + 1, y0));
+    EXPECT_EQ(e.SelectedText(), "def");
+    // Right of the last word there is no word: the second press places the caret like a click.
+    doubleClick(QPoint(e.LeftMargin() + 3 * e.CharWidth() + 6, y0 + e.RowPitch()));
+    EXPECT_FALSE(e.HasSelection());
+    EXPECT_EQ(e.CaretLine(), 1);
+    EXPECT_EQ(e.CaretCol(), 3);
+    EXPECT_FALSE(e.Lines().LineInfo(0).Breakpoint);
+}
+
 TEST(WidgetTest, CopyPutsPlainTextAndRtfOnTheClipboard) {
     TWidgetFixture f({"x: Integer", "wenn x = 1 dann { " + std::string("süß"_cp) + " }", "*wenn"});
     TSHControl& e = f.widget->Editor();
