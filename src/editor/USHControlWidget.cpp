@@ -266,7 +266,12 @@ void TSHControlWidget::SetClipboard(const std::string& text, const std::string& 
 std::optional<std::string> TSHControlWidget::ClipboardText() {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (!data || !data->hasText()) return std::nullopt;
-    return FromQString(data->text());
+    // Text from other programs here breaks its lines with LF alone; the editor's paste breaks lines
+    // at CR, as the clipboard text of its own copies does.
+    QString text = data->text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return FromQString(text);
 }
 
 void TSHControlWidget::ShowMessage(std::string_view text) {

@@ -195,6 +195,16 @@ TEST(WidgetTest, PasteTurnsWhat1252CannotHoldIntoAQuestionMark) {
     EXPECT_EQ(f.widget->Editor().CaretCol(), 4);
 }
 
+TEST(WidgetTest, TextOfOtherProgramsPastesWithItsLineBreaks) {
+    TWidgetFixture f({"xyz"});
+    f.widget->Editor().SetCaret(0, 2);
+    for (const char* text : {"a\nb", "a\r\nb"}) {
+        QApplication::clipboard()->setText(QString::fromLatin1(text));
+        QTest::keyClick(f.widget, Qt::Key_V, Qt::ControlModifier);
+    }
+    EXPECT_EQ(f.Text(), (std::vector<std::string>{"xya", "ba", "bz"}));
+}
+
 TEST(WidgetTest, PrintOfTheSelectionGoesToThePrinterAsPdf) {
     std::vector<std::string> lines;
     for (int i = 1; i <= 120; ++i)
