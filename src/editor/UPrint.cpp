@@ -88,8 +88,7 @@ std::string BuildRtf(const std::string& text, const std::string& styles) {
 void HighlightWithFormatter(TTextModel& lines, int line) {
     // Walk up to the nearest line with a record, then down: no recursion over a long unhighlighted text.
     int first = line;
-    while (first > 0 && lines.ExistingLineInfo(first - 1) == nullptr)
-        --first;
+    while (first > 0 && lines.ExistingLineInfo(first - 1) == nullptr) --first;
     for (int i = first; i <= line; ++i) {
         bool previousInComment = false;
         std::int32_t previousNextIndent = 0;
@@ -156,10 +155,9 @@ void PrintRow(TPrinter& printer, const TPrintLayout& layout, std::int32_t row, i
     }
 }
 
-} // namespace
-
-void PrintLines(TPrinter& printer, TTextModel& lines, const TPrintRange& range, bool lineNumbers,
-                const THighlightLine& highlight) {
+// ensureRecord gives a line without a record its record, or does nothing.
+void PrintRange(TPrinter& printer, const TTextModel& lines, const TPrintRange& range, bool lineNumbers,
+                const THighlightLine& ensureRecord) {
     std::lock_guard<TCriticalSection> guard(LinesLock());
     const int count = lines.Count();
     TTextPlace from{0, 0};
@@ -170,8 +168,7 @@ void PrintLines(TPrinter& printer, TTextModel& lines, const TPrintRange& range, 
         if (to.Line < from.Line || (to.Line == from.Line && to.Col < from.Col)) std::swap(from, to);
         if (from.Line == to.Line && from.Col == to.Col) return;
         if (from.Line < 0) from = {0, 0};
-        if (to.Line > count - 1)
-            to = {count - 1, count > 0 ? static_cast<std::int32_t>(lines.Text(count - 1).size()) : 0};
+        if (to.Line > count - 1) to = {count - 1, count > 0 ? static_cast<std::int32_t>(lines.Text(count - 1).size()) : 0};
     }
 
     TPrintLayout layout;
@@ -183,20 +180,14 @@ void PrintLines(TPrinter& printer, TTextModel& lines, const TPrintRange& range, 
     layout.NumberWidth = lineNumbers ? (layout.Digits + 2) * layout.CharWidth : 0;
     // A page too small for one row or one character still prints one per row and page instead of
     // dividing by zero.
-    layout.RowsPerPage =
-        std::max<std::int32_t>(1, (printer.PageHeight() - 2 * PrintMargin) / layout.LineHeight);
-    layout.CharsPerRow = std::max<std::int32_t>(
-        1, (printer.PageWidth() - 2 * PrintMargin - layout.NumberWidth) / layout.CharWidth);
+    layout.RowsPerPage = std::max<std::int32_t>(1, (printer.PageHeight() - 2 * PrintMargin) / layout.LineHeight);
+    layout.CharsPerRow =
+        std::max<std::int32_t>(1, (printer.PageWidth() - 2 * PrintMargin - layout.NumberWidth) / layout.CharWidth);
 
     printer.BeginDoc();
     std::int32_t row = 0;
     for (int d = from.Line; d <= to.Line && d < count; ++d) {
-        if (lines.ExistingLineInfo(d) == nullptr) {
-            if (highlight)
-                highlight(d);
-            else
-                HighlightWithFormatter(lines, d);
-        }
+        if (lines.ExistingLineInfo(d) == nullptr && ensureRecord) ensureRecord(d);
         const std::string& text = lines.Text(d);
         const TZeilenInformation* info = lines.ExistingLineInfo(d);
         const std::string_view styles = info != nullptr ? std::string_view(info->Styles) : std::string_view();
@@ -226,6 +217,20 @@ void PrintLines(TPrinter& printer, TTextModel& lines, const TPrintRange& range, 
         }
     }
     printer.EndDoc();
+}
+
+} // namespace
+
+void PrintLines(TPrinter& printer, TTextModel& lines, const TPrintRange& range, bool lineNumbers,
+                const THighlightLine& highlight) {
+    PrintRange(printer, lines, range, lineNumbers, [&](int line) {
+        if (highlight) highlight(line);
+        else HighlightWithFormatter(lines, line);
+    });
+}
+
+void PrintLines(TPrinter& printer, const TTextModel& lines, const TPrintRange& range, bool lineNumbers) {
+    PrintRange(printer, lines, range, lineNumbers, {});
 }
 
 } // namespace qor

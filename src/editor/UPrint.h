@@ -25,8 +25,7 @@ public:
     virtual ~TPrinter() = default;
     virtual std::int32_t PageWidth() = 0;
     virtual std::int32_t PageHeight() = 0;
-    virtual void SetFont(std::string_view name, std::int32_t pointSize, bool bold, bool italic,
-                         TColor color) = 0;
+    virtual void SetFont(std::string_view name, std::int32_t pointSize, bool bold, bool italic, TColor color) = 0;
     virtual void TextOut(std::int32_t x, std::int32_t y, std::string_view text) = 0;
     virtual std::int32_t TextWidth(std::string_view text) = 0;
     virtual std::int32_t TextHeight(std::string_view text) = 0;
@@ -73,5 +72,7 @@ void HighlightWithFormatter(TTextModel& lines, int line);
 // for the whole job. Without a highlight function, HighlightWithFormatter is used.
 void PrintLines(TPrinter& printer, TTextModel& lines, const TPrintRange& range, bool lineNumbers,
                 const THighlightLine& highlight = {});
+// The same for lines the caller has highlighted already; a line without a record prints unstyled.
+void PrintLines(TPrinter& printer, const TTextModel& lines, const TPrintRange& range, bool lineNumbers);
 
 } // namespace qor

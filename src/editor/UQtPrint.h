@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QPainter>
+
 #include <functional>
 
 class QCheckBox;
@@ -12,6 +13,8 @@ class QPrinter;
 class QPushButton;
 
 namespace qor {
+
+class TSHControl;
 
 // The printer every print of the program goes to; the print dialog's "Einstellungen ..." and Qt's
 // printer choice configure it, so the choice holds until the program ends.
@@ -25,8 +28,7 @@ public:
 
     std::int32_t PageWidth() override;
     std::int32_t PageHeight() override;
-    void SetFont(std::string_view name, std::int32_t pointSize, bool bold, bool italic,
-                 TColor color) override;
+    void SetFont(std::string_view name, std::int32_t pointSize, bool bold, bool italic, TColor color) override;
     void TextOut(std::int32_t x, std::int32_t y, std::string_view text) override;
     std::int32_t TextWidth(std::string_view text) override;
     std::int32_t TextHeight(std::string_view text) override;
@@ -48,6 +50,18 @@ public:
     virtual bool HasSelection() const = 0;
     // May throw TPrintError.
     virtual void Print(bool selectionOnly, bool lineNumbers) = 0;
+};
+
+// The print dialog's way to the editor: its selection, and its Print, whose print hook this installs
+// so that the editor prints on the shared printer.
+class TEditorPrinting : public TPrintEditor {
+public:
+    explicit TEditorPrinting(TSHControl& editor);
+    bool HasSelection() const override;
+    void Print(bool selectionOnly, bool lineNumbers) override;
+
+private:
+    TSHControl& editor_;
 };
 
 // The dialog of "Drucken ...": line numbers, selection only, printer setup, print, cancel.

@@ -111,7 +111,6 @@ TSHControlWidget::TSHControlWidget(QWidget* parent)
     editor_ = std::make_unique<TSHControl>(static_cast<TEditorHost*>(this));
     editor_->SetButtonFaceColor(FromQRgb(palette().color(QPalette::Button).rgb()));
     LoadGutterImages();
-    editor_->SetPrinterFactory([] { return std::make_unique<TQtPrinter>(SharedPrinter()); });
 }
 
 TSHControlWidget::~TSHControlWidget() {
@@ -129,6 +128,11 @@ std::int32_t TSHControlWidget::KeyCodeOf(int qtKey) {
     for (const auto& [key, code] : kKeyCodes)
         if (key == qtKey) return code;
     return 0;
+}
+
+void TSHControlWidget::Print(bool selectionOnly, bool lineNumbers) {
+    TQtPrinter printer(SharedPrinter());
+    editor_->Print(printer, selectionOnly, lineNumbers);
 }
 
 QImage TSHControlWidget::Picture() const {

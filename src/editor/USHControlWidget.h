@@ -30,7 +30,7 @@ public:
 
     // TPrintEditor, for the print dialog: prints on the program's printer.
     bool HasSelection() const override { return editor_->HasSelection(); }
-    void Print(bool selectionOnly, bool lineNumbers) override { editor_->Print(selectionOnly, lineNumbers); }
+    void Print(bool selectionOnly, bool lineNumbers) override;
 
     // The picture as the editor painted it (for tests and screenshots).
     QImage Picture() const;

@@ -3,7 +3,6 @@
 #include "editor/UQtPrint.h"
 #include "frontend/UScanner.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QPrinter>
 #include <QPushButton>
@@ -17,23 +16,6 @@
 
 namespace qor {
 namespace {
-
-class WidgetsEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        app_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[11] = "test_print";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> app_;
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetsEnvironment);
 
 // Standard output of a command (the tools are Debian's, installed by scripts/setup.sh).
 std::string Output(const std::string& command) {
