@@ -1316,14 +1316,4 @@ void TSHControl::Print(bool selectionOnly, bool lineNumbers) {
     if (printHook_) printHook_(lines_, range, lineNumbers);
 }
 
-void TSHControl::Print(TPrinter& printer, bool selectionOnly, bool lineNumbers) {
-    if (selectionOnly && !HasSelection()) return;
-    const TTextRange sel = OrderedSelection();
-    TPrintRange range;
-    range.SelectionOnly = selectionOnly;
-    range.From = {sel.FirstLine, sel.FirstCol};
-    range.To = {sel.LastLine, sel.LastCol};
-    PrintLines(printer, lines_, range, lineNumbers, [this](int line) { HighlightLine(line); });
-}
-
 } // namespace qor

@@ -298,10 +298,8 @@ public:
     void PaintRow(std::int32_t row);
 
     // Print the whole text or the selection (nothing for an empty selection) through the print hook
-    // (nothing without one).
+    // (nothing without one; the widget installs the program's printer).
     void Print(bool selectionOnly, bool lineNumbers);
-    // The same straight on a printer, with its highlighting. May throw TPrintError.
-    void Print(TPrinter& printer, bool selectionOnly, bool lineNumbers);
     // The plain text and the style codes of a range, lines joined by CR LF (styles CR LF too).
     void RangeTextAndStyles(const TTextRange& range, std::string& text, std::string& styles);
 

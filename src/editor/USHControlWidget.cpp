@@ -111,10 +111,12 @@ TSHControlWidget::TSHControlWidget(QWidget* parent)
     editor_ = std::make_unique<TSHControl>(static_cast<TEditorHost*>(this));
     editor_->SetButtonFaceColor(FromQRgb(palette().color(QPalette::Button).rgb()));
     LoadGutterImages();
+    printing_ = std::make_unique<TEditorPrinting>(*editor_);
 }
 
 TSHControlWidget::~TSHControlWidget() {
     // The logic talks to this host until it is gone.
+    printing_.reset();
     editor_.reset();
 }
 
@@ -131,8 +133,7 @@ std::int32_t TSHControlWidget::KeyCodeOf(int qtKey) {
 }
 
 void TSHControlWidget::Print(bool selectionOnly, bool lineNumbers) {
-    TQtPrinter printer(SharedPrinter());
-    editor_->Print(printer, selectionOnly, lineNumbers);
+    editor_->Print(selectionOnly, lineNumbers);
 }
 
 QImage TSHControlWidget::Picture() const {
