@@ -1,5 +1,6 @@
 #include "editor/USHControl.h"
 
+#include "base/UCp1252.h"
 #include "base/UCriticalSections.h"
 #include "frontend/UScanner.h"
 
@@ -17,18 +18,11 @@ std::int32_t PlainHighlight(std::string& line, bool, TZeilenInformation& info, s
     return 0;
 }
 
+// Letters and digits of a word for a double click; no underscore.
 bool IsWordCharacter(unsigned char c) {
+    static constexpr std::string_view umlauts = "ÄÖÜßäöü"_cp;
     if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
-    switch (c) {
-    case 0xC4:
-    case 0xD6:
-    case 0xDC:
-    case 0xDF:
-    case 0xE4:
-    case 0xF6:
-    case 0xFC: return true;
-    default: return false;
-    }
+    return umlauts.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 constexpr TColor kGray = 0x808080;
@@ -1236,7 +1230,7 @@ void TSHControl::PaintRow(std::int32_t r) {
         const bool breakSelected = BreakInSelection(sel, d);
         const std::int32_t length = static_cast<std::int32_t>(text.size());
         if (length <= leftCol_) {
-            fillText(leftMargin_ - (leftCol_ == 0 ? 0 : 0), breakSelected ? SelectionColor : rowColor);
+            fillText(leftMargin_, breakSelected ? SelectionColor : rowColor);
         } else {
             canvas.Font = TFont{"Courier New", fontSize_, 0, kBlack};
             const std::int32_t lastCol = std::min(leftCol_ + visibleCols_ - 1, length - 1);
