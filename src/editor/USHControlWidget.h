@@ -30,7 +30,7 @@ public:
 
     // TPrintEditor, for the print dialog: prints on the program's printer.
     bool HasSelection() const override { return editor_->HasSelection(); }
-    void Print(bool selectionOnly, bool lineNumbers) override { editor_->Print(selectionOnly, lineNumbers); }
+    void Print(bool selectionOnly, bool lineNumbers) override;
 
     // The picture as the editor painted it (for tests and screenshots).
     QImage Picture() const;
@@ -67,6 +67,7 @@ private:
 
     std::unique_ptr<TQtBitmap> picture_;
     std::unique_ptr<TSHControl> editor_;
+    std::unique_ptr<TEditorPrinting> printing_; // prints on the program's printer
     QScrollBar* hBar_ = nullptr;
     QScrollBar* vBar_ = nullptr;
     QTimer* caretTimer_ = nullptr;
