@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QSizeGrip>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -84,9 +83,6 @@ TFCodeComplete::TFCodeComplete(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(ListBox);
-    // The frame can still be pulled larger from the corner.
-    auto* grip = new QSizeGrip(this);
-    layout->addWidget(grip, 0, Qt::AlignBottom | Qt::AlignRight);
     connect(ListBox, &QListWidget::itemClicked, this, &TFCodeComplete::ListBoxClick);
 
     logic_.SetView(this);
