@@ -114,6 +114,7 @@ TSHControlWidget::TSHControlWidget(QWidget* parent)
     completion_ = std::make_unique<TEditorCompletion>(*editor_, *completionPopup_, this);
     editor_->SetButtonFaceColor(FromQRgb(palette().color(QPalette::Button).rgb()));
     LoadGutterImages();
+    editor_->SetPrinterFactory([] { return std::make_unique<TQtPrinter>(SharedPrinter()); });
 }
 
 TSHControlWidget::~TSHControlWidget() {
