@@ -4,10 +4,13 @@
 #include "qt/UQtText.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <array>
 
 namespace qor {
 
@@ -21,6 +24,21 @@ int ImageOf(std::uint8_t kind) {
     case ProposalClass: return 0;
     default: return -1;
     }
+}
+
+// The image list entry with its white pixels see-through, so the row's own colour shows there (the
+// selection too).
+const QPixmap& ProposalIcon(int image) {
+    static std::array<QPixmap, 3> icons;
+    QPixmap& icon = icons.at(static_cast<std::size_t>(image));
+    if (icon.isNull()) {
+        QImage picture = ImageListPixmap(image, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixel(x, y) == 0xFFFFFFFFu) picture.setPixel(x, y, 0x00FFFFFFu);
+        icon = QPixmap::fromImage(picture);
+    }
+    return icon;
 }
 
 // Icon, bold name (with ": " after an attribute), then the description in the regular style.
@@ -37,7 +55,7 @@ public:
         const TVorschlag& proposal = *logic_.Items()[row];
         const QRect r = option.rect;
         if (const int image = ImageOf(proposal.ProposalKind); image >= 0) {
-            const QPixmap icon = ImageListPixmap(image, 16);
+            const QPixmap& icon = ProposalIcon(image);
             painter->drawPixmap(r.left() + 2, r.top() + (r.height() - icon.height()) / 2, icon);
         }
         painter->setPen(selected ? palette.highlightedText().color() : palette.text().color());
