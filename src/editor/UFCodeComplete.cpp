@@ -28,15 +28,15 @@ int ImageOf(std::uint8_t kind) {
 
 // The image list entry with its white pixels see-through, so the row's own colour shows there (the
 // selection too).
-const QPixmap& ProposalIcon(int image) {
-    static std::array<QPixmap, 3> icons;
-    QPixmap& icon = icons.at(static_cast<std::size_t>(image));
+// Kept as images, which (unlike pixmaps) may outlive the application object.
+const QImage& ProposalIcon(int image) {
+    static std::array<QImage, 3> icons;
+    QImage& icon = icons.at(static_cast<std::size_t>(image));
     if (icon.isNull()) {
-        QImage picture = ImageListPixmap(image, 16).toImage().convertToFormat(QImage::Format_ARGB32);
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x)
-                if (picture.pixel(x, y) == 0xFFFFFFFFu) picture.setPixel(x, y, 0x00FFFFFFu);
-        icon = QPixmap::fromImage(picture);
+        icon = ImageListPixmap(image, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x)
+                if (icon.pixel(x, y) == 0xFFFFFFFFu) icon.setPixel(x, y, 0x00FFFFFFu);
     }
     return icon;
 }
@@ -55,8 +55,8 @@ public:
         const TVorschlag& proposal = *logic_.Items()[row];
         const QRect r = option.rect;
         if (const int image = ImageOf(proposal.ProposalKind); image >= 0) {
-            const QPixmap& icon = ProposalIcon(image);
-            painter->drawPixmap(r.left() + 2, r.top() + (r.height() - icon.height()) / 2, icon);
+            const QImage& icon = ProposalIcon(image);
+            painter->drawImage(r.left() + 2, r.top() + (r.height() - icon.height()) / 2, icon);
         }
         painter->setPen(selected ? palette.highlightedText().color() : palette.text().color());
         QFont bold = option.font;
