@@ -1,5 +1,6 @@
 #include "editor/USHControlWidget.h"
 
+#include "editor/UFCodeComplete.h"
 #include "qt/UQtBitmap.h"
 #include "qt/UQtImages.h"
 #include "qt/UQtText.h"
@@ -109,6 +110,8 @@ TSHControlWidget::TSHControlWidget(QWidget* parent)
         if (!syncingBars_) editor_->VerticalScrolled(value);
     });
     editor_ = std::make_unique<TSHControl>(static_cast<TEditorHost*>(this));
+    completionPopup_ = std::make_unique<TFCodeComplete>();
+    completion_ = std::make_unique<TEditorCompletion>(*editor_, *completionPopup_, this);
     editor_->SetButtonFaceColor(FromQRgb(palette().color(QPalette::Button).rgb()));
     LoadGutterImages();
     printing_ = std::make_unique<TEditorPrinting>(*editor_);
@@ -116,6 +119,7 @@ TSHControlWidget::TSHControlWidget(QWidget* parent)
 
 TSHControlWidget::~TSHControlWidget() {
     // The logic talks to this host until it is gone.
+    completion_.reset();
     printing_.reset();
     editor_.reset();
 }

@@ -15,6 +15,8 @@ class QTimer;
 
 namespace qor {
 
+class TEditorCompletion;
+class TFCodeComplete;
 class TQtBitmap;
 
 class TSHControlWidget : public QWidget, public TPrintEditor, private TEditorHost {
@@ -72,6 +74,9 @@ private:
     QScrollBar* vBar_ = nullptr;
     QTimer* caretTimer_ = nullptr;
     bool syncingBars_ = false;
+    // Code completion: the pop-up and its link to the logic; the link goes before the logic.
+    std::unique_ptr<TFCodeComplete> completionPopup_;
+    std::unique_ptr<TEditorCompletion> completion_;
 };
 
 } // namespace qor
