@@ -11,6 +11,10 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <QTimer>
+
+#include <chrono>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,9 +30,39 @@ void LoadGermanTexts(QApplication& application, QTranslator& translator) {
         application.installTranslator(&translator);
 }
 
+// With QOR_STARTUP_PROBE set, the program reports on standard error how long after main() began the
+// main window's editor had painted, and ends (the start-up benchmark).
+class TStartupProbe : public QObject {
+public:
+    TStartupProbe(QWidget& watched, std::chrono::steady_clock::time_point start) : watched_(watched), start_(start) {
+        watched_.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (object == &watched_ && event->type() == QEvent::Paint && !reported_) {
+            reported_ = true;
+            // After this paint event has been handled.
+            QTimer::singleShot(0, this, [this] {
+                const auto elapsed = std::chrono::steady_clock::now() - start_;
+                std::cerr << "qor: erstes Bild nach "
+                          << std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count() / 1000.0
+                          << " ms\n";
+                QCoreApplication::exit(0);
+            });
+        }
+        return false;
+    }
+
+private:
+    QWidget& watched_;
+    std::chrono::steady_clock::time_point start_;
+    bool reported_ = false;
+};
+
 } // namespace
 
-int RunDesktop(int& argc, char** argv) {
+int RunDesktop(int& argc, char** argv, std::chrono::steady_clock::time_point start) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QOR"));
     QApplication::setApplicationDisplayName(QStringLiteral("QOR"));
@@ -41,6 +75,9 @@ int RunDesktop(int& argc, char** argv) {
     int status = 0;
     {
         TFMain window(ProgramArgument(arguments));
+        std::unique_ptr<TStartupProbe> probe;
+        if (qEnvironmentVariableIsSet("QOR_STARTUP_PROBE"))
+            probe = std::make_unique<TStartupProbe>(*window.Editor().Widget(), start);
         window.show();
         status = QApplication::exec();
     }

@@ -87,6 +87,7 @@ void TRunControl::PrepareRun() {
         scanner_->LoadProgram(editor_.Lines());
         interpreter_ = std::make_unique<TInterpreter>(*scanner_, editor_.NeedsDefaultWindow(), &errorList_);
         executedSteps_ = 0;
+        executedNames_ = 0;
     }
     BreakpointsChanged();
     TLock run(RunLock());
@@ -186,6 +187,7 @@ TStepResult TRunControl::Step(TStepMode mode) {
         result = interpreter_->ExecuteStatement(mode);
     }
     if (!result.Stopped) ++executedSteps_;
+    if (result.RanName) ++executedNames_;
     return result;
 }
 

@@ -94,6 +94,8 @@ public:
     // --- rebuilding a run (a step back) ---
     // Statements executed since the run was built: by ticks and single steps alike.
     std::int64_t ExecutedSteps() const { return executedSteps_; }
+    // Of those, the statements that began with a name (declarations, assignments, calls).
+    std::int64_t ExecutedNameStatements() const { return executedNames_; }
     // The state of the "zufall" generator before the run's first statement.
     std::uint32_t RunSeed() const { return runSeed_; }
     // Rebuilds the run as Stop does with the generator set back to seed, executes count statements
@@ -154,6 +156,7 @@ private:
     bool variablesShown_ = false;
     bool variablesWereShown_ = false;
     std::int64_t executedSteps_ = 0;
+    std::int64_t executedNames_ = 0;
     std::uint32_t runSeed_ = 0;
 };
 
