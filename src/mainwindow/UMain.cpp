@@ -171,6 +171,8 @@ TFMain::TFMain(const std::string& programFile, QWidget* parent) : QMainWindow(pa
     connect(timerInfo_, &QTimer::timeout, this, &TFMain::TimerInfoTimer);
 
     CreateMenus();
+    // The settings dialog and its password prompt are not part of the program yet.
+    actions_.at("Einstellungen")->setEnabled(false);
     move(0, 0);
 
     if (!programFile.empty()) {

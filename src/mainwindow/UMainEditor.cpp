@@ -2,6 +2,7 @@
 
 #include "editor/USHControlWidget.h"
 #include "frontend/UScanner.h"
+#include "syntaxcheck/UCheckProgram.h"
 
 #include <QCoreApplication>
 #include <QMenu>
@@ -107,9 +108,15 @@ public:
     void Repaint() override { Editor().Paint(); }
     void SetFocus() override { widget_->setFocus(); }
     void RequestSyntaxCheck() override { Editor().RequestSyntaxCheck(); }
+    // A pass of its own rather than the background check's flag: a run started right after a load or
+    // an edit would otherwise take the flag of the text before, and its figures would stay unseen.
     bool NeedsDefaultWindow() const override {
-        const TSyntaxcheck* check = const_cast<TSHControlPort*>(this)->Editor().Syntaxcheck();
-        return check != nullptr && check->NeedsDefaultWindow();
+        const TTextModel& lines = Editor().Lines();
+        std::vector<std::string> copy;
+        copy.reserve(static_cast<std::size_t>(lines.Count()));
+        for (int i = 0; i < lines.Count(); ++i)
+            copy.push_back(lines.Text(i));
+        return qor::NeedsDefaultWindow(copy);
     }
 
     QWidget* Widget() override { return widget_; }

@@ -262,6 +262,17 @@ TEST_F(MainWindow, ClosingDuringARunEndsItAndLaterTicksDoNothing) {
     EXPECT_FALSE(window_->RunControl().InTick());
 }
 
+TEST_F(MainWindow, FiguresWithoutAWindowGetTheDefaultWindowEvenRightAfterALoad) {
+    Open(File("a.qor", "// QOR 1.5 - Programm\r\nr: Rechteck\r\n"));
+    window_->BStartenClick(); // the background check may not have finished a pass yet
+    ASSERT_NE(window_->RunControl().Interpreter(), nullptr);
+    EXPECT_NE(window_->RunControl().Interpreter()->DefaultWindow(), nullptr);
+    window_->BBearbeitenClick();
+    Type("f: Fenster\r");
+    window_->BStartenClick();
+    EXPECT_EQ(window_->RunControl().Interpreter()->DefaultWindow(), nullptr);
+}
+
 TEST_F(MainWindow, RunModeShowsTheRunControlsAndHidesTheEditCommands) {
     Open(File("a.qor", "// QOR 1.5 - Programm\r\nx: Integer\r\nx := 1\r\n"));
     window_->show();
