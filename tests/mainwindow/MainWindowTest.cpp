@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include "mainwindow/UErrorList.h"
+
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
