@@ -13,6 +13,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <memory>
@@ -71,7 +72,9 @@ int RunDesktop(int& argc, char** argv, std::chrono::steady_clock::time_point sta
     LoadGermanTexts(application, translator);
     InstallPlatform(std::make_unique<TQtDesktopPlatform>());
 
-    const std::vector<std::string> arguments(argv, argv + argc);
+    // Without the program's own path: on this system the program itself is called "qor", and its own
+    // file would be opened (and saved over) as a program.
+    const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
     int status = 0;
     {
         TFMain window(ProgramArgument(arguments));
