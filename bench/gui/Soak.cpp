@@ -4,6 +4,7 @@
 // AddressSanitizer to find leaks and memory errors (bench/gui/soak.sh).
 //   qor_soak [MINUTES] [SECONDS_PER_CYCLE]
 #include "drawing/UPlatform.h"
+#include "drawing/UZeichenfenster.h"
 #include "mainwindow/UMain.h"
 #include "qt/UQtDesktopPlatform.h"
 
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
     const int cycleMs = static_cast<int>((argc > 2 ? std::stod(argv[2]) : 3.0) * 1000);
     QApplication application(argc, argv);
     qor::InstallPlatform(std::make_unique<qor::TQtDesktopPlatform>());
+    qor::InstallPaintOnDemand(true); // as the desktop program does
     const std::filesystem::path file = WriteProgram();
     {
         qor::TFMain window(file.string());

@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "drawing/UPlatform.h"
+#include "drawing/UZeichenfenster.h"
 #include "mainwindow/UMain.h"
 #include "qt/UQtDesktopPlatform.h"
 
@@ -71,6 +72,8 @@ int RunDesktop(int& argc, char** argv, std::chrono::steady_clock::time_point sta
     QTranslator translator;
     LoadGermanTexts(application, translator);
     InstallPlatform(std::make_unique<TQtDesktopPlatform>());
+    // A statement's refresh only marks the picture; the window paints it when it shows it.
+    InstallPaintOnDemand(true);
 
     // Without the program's own path: on this system the program itself is called "qor", and its own
     // file would be opened (and saved over) as a program.
