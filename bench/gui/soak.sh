@@ -6,7 +6,10 @@ cd "$(dirname "$0")/../.."
 cmake -S . -B build-soak -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQOR_SANITIZE=address,undefined \
   -DQOR_BUILD_TESTS=OFF >/dev/null
 cmake --build build-soak --target qor_soak
-export ASAN_OPTIONS=detect_leaks=1
+export ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=64
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-./build-soak/bench/gui/qor_soak "${1:-30}" "${2:-3}"
+status=0
+./build-soak/bench/gui/qor_soak "${1:-30}" "${2:-3}" || status=$?
+echo "qor_soak: Status $status"
+exit "$status"

@@ -1,5 +1,6 @@
 #include "mainwindow/UMainEditor.h"
 
+#include "editor/UFCodeComplete.h"
 #include "editor/USHControlWidget.h"
 #include "frontend/UScanner.h"
 #include "syntaxcheck/UCheckProgram.h"
@@ -93,9 +94,16 @@ public:
         });
         e.SetErrorList(&errorList);
         e.CreateSyntaxcheck(errorList, TQtMainThreadCalls::Dispatcher());
+        // The completion pop-up is a window of its own, shown under the word being typed.
+        completionPopup_ = std::make_unique<TFCodeComplete>();
+        completion_ = std::make_unique<TEditorCompletion>(e, *completionPopup_, widget_);
     }
     // The widget belongs to its parent; the logic inside it waits for its check thread.
-    ~TSHControlPort() override { delete widget_.data(); }
+    ~TSHControlPort() override {
+        completion_.reset();
+        completionPopup_.reset();
+        delete widget_.data();
+    }
 
     TSHControl& Editor() { return widget_->Editor(); }
     const TSHControl& Editor() const { return widget_->Editor(); }
@@ -147,6 +155,8 @@ public:
 private:
     QPointer<TSHControlWidget> widget_;
     THooks hooks_;
+    std::unique_ptr<TFCodeComplete> completionPopup_;
+    std::unique_ptr<TEditorCompletion> completion_;
 };
 
 } // namespace
