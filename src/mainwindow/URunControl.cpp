@@ -87,9 +87,12 @@ void TRunControl::PrepareRun() {
         scanner_->LoadProgram(editor_.Lines());
         interpreter_ = std::make_unique<TInterpreter>(*scanner_, editor_.NeedsDefaultWindow(), &errorList_);
         executedSteps_ = 0;
+        executedNames_ = 0;
+        ticks_ = 0;
     }
     BreakpointsChanged();
     TLock run(RunLock());
+    ShowPictures();
     scanner_->SkipBlanks();
     const int line = scanner_->GetLineCol().first;
     if (line < editor_.Lines().Count()) SetLineColor(line, kRunLineColor);
@@ -172,10 +175,18 @@ void TRunControl::SchrittExecute() {
         TLock run(RunLock());
         Step(TStepMode::SingleStep);
     }
+    ShowPictures();
     ShowCurrentLine();
     if (interpreter_->HasError()) ShowError();
     editor_.SetFocus();
     errorList_.Redraw();
+}
+
+void TRunControl::ShowPictures() {
+    // Windows that paint on demand only note a statement's change; the window shows it once per tick.
+    for (TFenster* window : interpreter_->Windows())
+        if (TFZeichnen* form = window->Form(); form && form->PaintsOnDemand() && form->PictureChanged())
+            form->Form().Invalidate();
 }
 
 TStepResult TRunControl::Step(TStepMode mode) {
@@ -186,6 +197,7 @@ TStepResult TRunControl::Step(TStepMode mode) {
         result = interpreter_->ExecuteStatement(mode);
     }
     if (!result.Stopped) ++executedSteps_;
+    if (result.RanName) ++executedNames_;
     return result;
 }
 
@@ -204,6 +216,7 @@ void TRunControl::TimerTimer() {
     {
         TFlagScope tick(inTick_);
         if (running_ && interpreter_) {
+            ++ticks_;
             ClearCurrentLineColor();
             int budget = statementsPerTick_;
             int limit = oneStatementPerTick_ ? 1 : kStatementLimit;
@@ -214,6 +227,7 @@ void TRunControl::TimerTimer() {
                 --limit;
                 if (markEachStatement_) ShowCurrentLine();
             }
+            ShowPictures();
             if (scanner_->AtEnd()) {
                 ShowCurrentLine();
                 running_ = false;
@@ -287,6 +301,7 @@ void TRunControl::RebuildAt(std::int64_t count, std::uint32_t seed) {
             Step(TStepMode::SingleStep);
     }
     ShowSpeedButtons(false);
+    ShowPictures();
     ClearCurrentLineColor();
     ShowCurrentLine();
     if (interpreter_->HasError()) ShowError();
