@@ -3,7 +3,8 @@
 #include "app/CommandLine.h"
 #include "drawing/UPlatform.h"
 #include "mainwindow/UMain.h"
-#include "qt/UQtPlatform.h"
+#include "qt/UQtDesktopPlatform.h"
+#include "qt/UQtLastPicture.h"
 
 #include <QApplication>
 #include <QFont>
@@ -31,16 +32,18 @@ void LoadGermanTexts(QApplication& application, QTranslator& translator) {
 int RunDesktop(int& argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QOR"));
-    QApplication::setApplicationDisplayName(QStringLiteral("QOR"));
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QTranslator translator;
     LoadGermanTexts(application, translator);
-    InstallPlatform(std::make_unique<TQtHeadlessPlatform>());
+    // Drawing windows on the screen; "qor run" keeps the headless platform.
+    InstallPlatform(std::make_unique<TQtDesktopPlatform>());
 
     const std::vector<std::string> arguments(argv, argv + argc);
     int status = 0;
     {
         TFMain window(ProgramArgument(arguments));
+        // The last of the start's forms; it keeps the picture of every drawing window closed.
+        TFLetztesZeichenfenster lastPicture(Platform());
         window.show();
         status = QApplication::exec();
     }

@@ -5,6 +5,7 @@
 #include "mainwindow/UHelpTexts.h"
 #include "mainwindow/UInformation.h"
 #include "qt/UQtImages.h"
+#include "qt/UQtLastPicture.h"
 #include "runtime/UVariablen.h"
 #include "settings/UEinstellungen.h"
 #include "settings/UFallbackPassword.h"
@@ -588,7 +589,9 @@ void TFMain::BKlassenansichtClick() {
     if (Zufall(0, 39) == 10) information_->ShowNormal();
 }
 
-void TFMain::LetztesZeichenfenster1Click() {}
+void TFMain::LetztesZeichenfenster1Click() {
+    if (TFLetztesZeichenfenster* window = TFLetztesZeichenfenster::Instance()) window->ShowWindow();
+}
 
 void TFMain::InhaltdesZeichenfenstersKopierenClick() {
     dialogs_.Ask(QMessageBox::Information, QStringLiteral("Tipp:"),

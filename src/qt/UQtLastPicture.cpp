@@ -7,6 +7,14 @@
 
 namespace qor {
 
+namespace {
+TFLetztesZeichenfenster* gInstance = nullptr;
+} // namespace
+
+TFLetztesZeichenfenster* TFLetztesZeichenfenster::Instance() {
+    return gInstance;
+}
+
 TFLetztesZeichenfenster::TFLetztesZeichenfenster(TPlatform& platform, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), lastPicture_(platform),
       pb_(new TQtPictureBox(
@@ -25,10 +33,18 @@ TFLetztesZeichenfenster::TFLetztesZeichenfenster(TPlatform& platform, QWidget* p
     };
     FitToPicture();
     InstallLastPicture(&lastPicture_);
+    gInstance = this;
 }
 
 TFLetztesZeichenfenster::~TFLetztesZeichenfenster() {
     if (InstalledLastPicture() == &lastPicture_) InstallLastPicture(nullptr);
+    if (gInstance == this) gInstance = nullptr;
+}
+
+void TFLetztesZeichenfenster::ShowWindow() {
+    show();
+    raise();
+    activateWindow();
 }
 
 void TFLetztesZeichenfenster::FitToPicture() {
