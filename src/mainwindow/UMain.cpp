@@ -2,7 +2,11 @@
 
 #include "base/UCp1252.h"
 #include "editor/UQtPrint.h"
+#include "classes/UKlassen.h"
+#include "mainwindow/UDebugControl.h"
+#include "mainwindow/UErrorList.h"
 #include "mainwindow/UHelpTexts.h"
+#include "mainwindow/UHelpTree.h"
 #include "mainwindow/UInformation.h"
 #include "qt/UQtImages.h"
 #include "qt/UQtLastPicture.h"
@@ -135,10 +139,11 @@ TFMain::TFMain(const std::string& programFile, QWidget* parent) : QMainWindow(pa
     splitter1_->setStretchFactor(1, 0);
     editor_->SetContextMenu(editorMenu_);
 
-    errorList_.ListBoxHook = [this](const std::vector<TErrorListLine>& lines) {
-        lbError_->clear();
-        for (const TErrorListLine& line : lines)
-            lbError_->addItem(FromCp(line.Text));
+    lbError_->Attach(errorList_);
+    lbError_->GoToPlace = [this](const TFehler& record) {
+        editor_->ScrollIntoView(record.Line, record.Column);
+        editor_->SetCaret(record.Line, record.Column);
+        editor_->SetFocus();
     };
     errorList_.RepaintHook = [this] { editor_->Repaint(); };
 
@@ -146,6 +151,10 @@ TFMain::TFMain(const std::string& programFile, QWidget* parent) : QMainWindow(pa
     runHooks.ProcessPendingInput = [] { QCoreApplication::processEvents(); };
     runHooks.ControlsChanged = [this] { ApplyRunControls(); };
     runHooks.ClickVariablen = [this] { BVariablenClick(); };
+    runHooks.RefreshVariables = [this] {
+        TInterpreter* interpreter = runControl_->Interpreter();
+        panelUnten_->ShowVariables(interpreter ? &interpreter->VarSpace() : nullptr);
+    };
     runHooks.IntervalChanged = [this](int interval) { timer_->setInterval(interval); };
     runControl_ = std::make_unique<TRunControl>(*editor_, errorList_, std::move(runHooks));
 
@@ -305,25 +314,18 @@ void TFMain::CreatePanels(QWidget* client) {
     CreateHelpPages();
     splitter1_->addWidget(pcHelp_);
     pcHelp_->hide();
-    panelUnten_ = new QWidget(splitter2_);
+    panelUnten_ = new TVariablesPanel(splitter2_);
     panelUnten_->setObjectName("Panelunten");
-    auto* untenLayout = new QVBoxLayout(panelUnten_);
-    untenLayout->setContentsMargins(0, 0, 0, 0);
+    panelUnten_->BindButton(bVariablen_);
     splitter2_->addWidget(splitter1_);
     splitter2_->addWidget(panelUnten_);
     splitter2_->setStretchFactor(0, 1);
     splitter2_->setStretchFactor(1, 0);
     panelUnten_->hide();
 
-    lbError_ = new QListWidget(client);
+    // Font, item height and the click and double click binding are the box's own.
+    lbError_ = new TErrorListBox(client);
     lbError_->setObjectName("LBError");
-    QFont listFont = lbError_->font();
-    listFont.setPixelSize(13);
-    lbError_->setFont(listFont);
-    lbError_->setUniformItemSizes(true);
-    lbError_->setStyleSheet(QStringLiteral("QListWidget::item { height: 16px; }"));
-    connect(lbError_, &QListWidget::itemClicked, this, [this] { LBErrorClick(); });
-    connect(lbError_, &QListWidget::itemDoubleClicked, this, [this] { LBErrorClick(); });
 
     editorMenu_ = new QMenu(this);
 }
@@ -336,6 +338,11 @@ void TFMain::CreateHelpPages() {
     tvKlassen_->setObjectName("TVKlassen");
     tvKlassen_->setHeaderHidden(true);
     tvKlassen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    {
+        // The help follows the class library: built once from a factory made for it.
+        const TKlassenFabrik factory;
+        BuildClassTree(*tvKlassen_, factory);
+    }
     mBefehle_ = Memo(BefehleLines(), true, pcHelp_);
     mBefehle_->setObjectName("MBefehle");
     mKonstanten_ = Memo(KonstantenLines(), false, pcHelp_);
@@ -440,11 +447,11 @@ void TFMain::UpdateEditActions() {
 }
 
 void TFMain::BVariablenClick() {
-    const bool show = !runControl_->VariablesShown();
-    panelUnten_->setVisible(show);
+    TInterpreter* interpreter = runControl_->Interpreter();
+    panelUnten_->BVariablenClick(interpreter ? &interpreter->VarSpace() : nullptr);
+    const bool show = panelUnten_->VariablesShown();
     if (show) splitter2_->setSizes({std::max(splitter2_->height() - kVariablesHeight, 0), kVariablesHeight});
     runControl_->SetVariablesShown(show);
-    bVariablen_->setText(show ? QStringLiteral("Variablen ausblenden") : QStringLiteral("Variablen zeigen"));
 }
 
 // --- file commands ---
@@ -599,13 +606,7 @@ void TFMain::InhaltdesZeichenfenstersKopierenClick() {
 }
 
 void TFMain::LBErrorClick() {
-    const int row = lbError_->currentRow();
-    const std::vector<TErrorListLine> lines = errorList_.Lines();
-    if (row < 0 || row >= static_cast<int>(lines.size())) return;
-    const TFehler& record = lines[static_cast<std::size_t>(row)].Record;
-    editor_->ScrollIntoView(record.Line, record.Column);
-    editor_->SetCaret(record.Line, record.Column);
-    editor_->SetFocus();
+    lbError_->LBErrorClick();
 }
 
 void TFMain::DruckenExecute() {

@@ -4,6 +4,7 @@
 // run control to a precise timer.
 
 #include "base/UFehler.h"
+#include "mainwindow/UErrorList.h"
 #include "mainwindow/UMainEditor.h"
 #include "mainwindow/URunControl.h"
 
@@ -34,6 +35,7 @@ namespace qor {
 
 class TEinstellungen;
 class TFInformation;
+class TVariablesPanel;
 class TFPrint;
 
 inline constexpr char kProgramHeader[] = "// QOR 1.5 - Programm";
@@ -146,8 +148,8 @@ private:
     QTreeWidget* tvKlassen_ = nullptr;
     QPlainTextEdit* mBefehle_ = nullptr;
     QPlainTextEdit* mKonstanten_ = nullptr;
-    QWidget* panelUnten_ = nullptr;
-    QListWidget* lbError_ = nullptr;
+    TVariablesPanel* panelUnten_ = nullptr;
+    TErrorListBox* lbError_ = nullptr;
     QMenu* editorMenu_ = nullptr;
     QTimer* timer_ = nullptr;
     QTimer* timerInfo_ = nullptr;
