@@ -6,12 +6,18 @@
 #include <cstdio>
 #include <cstdlib>
 
+// Only failures belong in the build's output, not Qt's notes about the environment.
+void QuietNotes(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 int main(int argc, char** argv) {
     if (argc != 4) {
         std::fprintf(stderr, "Aufruf: qor_render_icon EIN.svg AUS.png GRÖSSE\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QuietNotes);
     QGuiApplication app(argc, argv);
     QSvgRenderer svg(QString::fromLocal8Bit(argv[1]));
     const int size = std::atoi(argv[3]);

@@ -4,7 +4,6 @@
 #include "drawing/UPlatform.h"
 #include "mainwindow/UMain.h"
 #include "qt/UQtDesktopPlatform.h"
-#include "qt/UQtLastPicture.h"
 
 #include <QApplication>
 #include <QFont>
@@ -42,8 +41,6 @@ int RunDesktop(int& argc, char** argv) {
     int status = 0;
     {
         TFMain window(ProgramArgument(arguments));
-        // The last of the start's forms; it keeps the picture of every drawing window closed.
-        TFLetztesZeichenfenster lastPicture(Platform());
         window.show();
         status = QApplication::exec();
     }

@@ -3,6 +3,7 @@
 #include "base/UCp1252.h"
 #include "editor/UQtPrint.h"
 #include "classes/UKlassen.h"
+#include "drawing/UPlatform.h"
 #include "mainwindow/UDebugControl.h"
 #include "mainwindow/UErrorList.h"
 #include "mainwindow/UHelpTexts.h"
@@ -145,22 +146,23 @@ TFMain::TFMain(const std::string& programFile, QWidget* parent) : QMainWindow(pa
         editor_->SetCaret(record.Line, record.Column);
         editor_->SetFocus();
     };
-    errorList_.RepaintHook = [this] { editor_->Repaint(); };
+    // While the editor is being destroyed, its check thread may still publish (editor_ is null then).
+    errorList_.RepaintHook = [this] {
+        if (editor_) editor_->Repaint();
+    };
 
     TRunControl::THooks runHooks;
     runHooks.ProcessPendingInput = [] { QCoreApplication::processEvents(); };
     runHooks.ControlsChanged = [this] { ApplyRunControls(); };
     runHooks.ClickVariablen = [this] { BVariablenClick(); };
-    runHooks.RefreshVariables = [this] {
-        TInterpreter* interpreter = runControl_->Interpreter();
-        panelUnten_->ShowVariables(interpreter ? &interpreter->VarSpace() : nullptr);
-    };
+    runHooks.RefreshVariables = [this] { panelUnten_->ShowVariables(RunSpace()); };
     runHooks.IntervalChanged = [this](int interval) { timer_->setInterval(interval); };
     runControl_ = std::make_unique<TRunControl>(*editor_, errorList_, std::move(runHooks));
 
     settings_ = std::make_unique<TEinstellungen>(ReadFallbackPassword());
     information_ = new TFInformation(this);
     printDialog_ = new TFPrint(this);
+    lastPicture_ = std::make_unique<TFLetztesZeichenfenster>(Platform());
 
     timer_ = new QTimer(this);
     timer_->setTimerType(Qt::PreciseTimer);
@@ -193,6 +195,7 @@ TFMain::~TFMain() {
     runControl_->BeginClosing();
     runControl_.reset();
     editor_.reset(); // waits for a running check thread
+    lastPicture_.reset();
 }
 
 QAction* TFMain::AddAction(const QString& name, const QString& text, const QString& hint,
@@ -446,12 +449,17 @@ void TFMain::UpdateEditActions() {
     actions_.at("Redo")->setEnabled(edit && editor_->CanRedo());
 }
 
+const TVarSpace* TFMain::RunSpace() {
+    TInterpreter* interpreter = runControl_ ? runControl_->Interpreter() : nullptr;
+    return interpreter ? &interpreter->VarSpace() : nullptr;
+}
+
 void TFMain::BVariablenClick() {
-    TInterpreter* interpreter = runControl_->Interpreter();
-    panelUnten_->BVariablenClick(interpreter ? &interpreter->VarSpace() : nullptr);
-    const bool show = panelUnten_->VariablesShown();
-    if (show) splitter2_->setSizes({std::max(splitter2_->height() - kVariablesHeight, 0), kVariablesHeight});
-    runControl_->SetVariablesShown(show);
+    panelUnten_->BVariablenClick(RunSpace());
+    const bool shown = panelUnten_->VariablesShown();
+    if (shown)
+        splitter2_->setSizes({std::max(splitter2_->height() - kVariablesHeight, 0), kVariablesHeight});
+    runControl_->SetVariablesShown(shown);
 }
 
 // --- file commands ---
@@ -597,7 +605,7 @@ void TFMain::BKlassenansichtClick() {
 }
 
 void TFMain::LetztesZeichenfenster1Click() {
-    if (TFLetztesZeichenfenster* window = TFLetztesZeichenfenster::Instance()) window->ShowWindow();
+    lastPicture_->ShowWindow();
 }
 
 void TFMain::InhaltdesZeichenfenstersKopierenClick() {

@@ -7,14 +7,6 @@
 
 namespace qor {
 
-namespace {
-TFLetztesZeichenfenster* gInstance = nullptr;
-} // namespace
-
-TFLetztesZeichenfenster* TFLetztesZeichenfenster::Instance() {
-    return gInstance;
-}
-
 TFLetztesZeichenfenster::TFLetztesZeichenfenster(TPlatform& platform, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), lastPicture_(platform),
       pb_(new TQtPictureBox(
@@ -33,12 +25,10 @@ TFLetztesZeichenfenster::TFLetztesZeichenfenster(TPlatform& platform, QWidget* p
     };
     FitToPicture();
     InstallLastPicture(&lastPicture_);
-    gInstance = this;
 }
 
 TFLetztesZeichenfenster::~TFLetztesZeichenfenster() {
     if (InstalledLastPicture() == &lastPicture_) InstallLastPicture(nullptr);
-    if (gInstance == this) gInstance = nullptr;
 }
 
 void TFLetztesZeichenfenster::ShowWindow() {

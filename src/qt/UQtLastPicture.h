@@ -20,9 +20,6 @@ public:
     explicit TFLetztesZeichenfenster(TPlatform& platform, QWidget* parent = nullptr);
     ~TFLetztesZeichenfenster() override;
 
-    // The session's window while one exists (the main window's "Letztes Zeichenfenster..." shows it).
-    static TFLetztesZeichenfenster* Instance();
-
     TLastPicture& LastPicture() { return lastPicture_; }
     // Shows the window with a normal border and brings it to the front.
     void ShowWindow();
