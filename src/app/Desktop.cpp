@@ -67,10 +67,10 @@ private:
 int RunDesktop(int& argc, char** argv, std::chrono::steady_clock::time_point start) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QOR"));
-    QApplication::setApplicationDisplayName(QStringLiteral("QOR"));
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QTranslator translator;
     LoadGermanTexts(application, translator);
+    // Drawing windows on the screen; "qor run" keeps the headless platform.
     InstallPlatform(std::make_unique<TQtDesktopPlatform>());
     // A statement's refresh only marks the picture; the window paints it when it shows it.
     InstallPaintOnDemand(true);

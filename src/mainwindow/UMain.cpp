@@ -342,6 +342,11 @@ void TFMain::CreateHelpPages() {
     tvKlassen_->setObjectName("TVKlassen");
     tvKlassen_->setHeaderHidden(true);
     tvKlassen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    {
+        // The help follows the class library: built once from a factory made for it.
+        const TKlassenFabrik factory;
+        BuildClassTree(*tvKlassen_, factory);
+    }
     mBefehle_ = Memo(BefehleLines(), true, pcHelp_);
     mBefehle_->setObjectName("MBefehle");
     mKonstanten_ = Memo(KonstantenLines(), false, pcHelp_);
@@ -604,8 +609,7 @@ void TFMain::BKlassenansichtClick() {
 }
 
 void TFMain::LetztesZeichenfenster1Click() {
-    lastPicture_->show();
-    lastPicture_->raise();
+    lastPicture_->ShowWindow();
 }
 
 void TFMain::InhaltdesZeichenfenstersKopierenClick() {
