@@ -219,6 +219,7 @@ template <typename TextOf> void TScanner::Build(std::size_t count, TextOf textOf
     tokenTextReady_ = rawTextReady_ = true;
     givenBack_ = TGivenBack{};
     tokenIntact_ = false;
+    ForgetTokens();
 }
 
 void TScanner::LoadProgram(const TTextModel& editor) {
@@ -385,6 +386,54 @@ inline TokenKind TScanner::Finish(TokenKind kind, std::int32_t first, std::int32
     readFrom_ = readTo_ = 0;
     lastKind_ = kind;
     return kind;
+}
+
+TokenKind TScanner::Replay(const TCachedToken& cached) {
+    atEndBeforeScan_ = atEnd_;
+    tokenStart_ = pos_;
+    pos_ = cached.End;
+    atEnd_ = cached.AtEndAfter;
+    if (cached.Kind == TokenKind::OIntegerconst) intValue_ = cached.IntValue;
+    if (cached.Kind == TokenKind::ORealConst) {
+        realValue_ = cached.RealValue;
+        UseDotAsDecimalSeparator();
+    }
+    return Finish(cached.Kind, cached.RawFrom, cached.RawTo, cached.Current);
+}
+
+TokenKind TScanner::ScanAndRemember() {
+    const std::int32_t start = pos_;
+    const bool atEndBefore = atEnd_;
+    const TokenKind kind = ScanToken();
+    // Only scans inside the text; a faulty literal ends the run anyway and is not worth a slot.
+    if (static_cast<std::uint32_t>(start - 1) >= static_cast<std::uint32_t>(limit_) ||
+        kind == TokenKind::OZahlenfehler)
+        return kind;
+    if (tokenCache_.empty()) {
+        // A slot per character up to 8192, a power of two: a loop's tokens rarely share one.
+        std::size_t slots = 64;
+        while (slots < source_.size() && slots < 8192)
+            slots *= 2;
+        tokenCache_.assign(slots, TCachedToken{});
+        cacheMask_ = static_cast<std::uint32_t>(slots - 1);
+    }
+    TCachedToken& cached = tokenCache_[static_cast<std::uint32_t>(start) & cacheMask_];
+    cached.Start = start;
+    cached.End = pos_;
+    cached.RawFrom = rawFrom_;
+    cached.RawTo = rawTo_;
+    cached.RealValue = realValue_;
+    cached.IntValue = intValue_;
+    cached.Kind = kind;
+    cached.Current = current_;
+    cached.AtEndBefore = atEndBefore;
+    cached.AtEndAfter = atEnd_;
+    return kind;
+}
+
+void TScanner::ForgetTokens() {
+    tokenCache_.clear();
+    cacheMask_ = 0;
 }
 
 inline TokenKind TScanner::ScanOne(std::int32_t& first, std::int32_t& rawEnd) {
@@ -609,10 +658,16 @@ void TScanner::MarkBreakpoints() {
     TokenText();
     TLock lock(LinesLock());
     const std::size_t count = std::min(lineStarts_.size(), static_cast<std::size_t>(editor_->Count()));
+    bool changed = false;
     for (std::size_t i = 0; i < count; ++i) {
         const TZeilenInformation* info = editor_->ExistingLineInfo(static_cast<int>(i));
-        source_[lineStarts_[i] - 1] = info != nullptr && info->Breakpoint ? BreakpointMark : LineSeparator;
+        char& separator = source_[lineStarts_[i] - 1];
+        const char mark = info != nullptr && info->Breakpoint ? BreakpointMark : LineSeparator;
+        changed = changed || separator != mark;
+        separator = mark;
     }
+    // A remembered token may have been read across a separator that changed.
+    if (changed) ForgetTokens();
 }
 
 } // namespace qor

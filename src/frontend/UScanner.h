@@ -59,8 +59,23 @@ public:
             if (givenBack_.AfterBlanks && pos_ - 1 == givenBack_.First && atEnd_ == givenBack_.AtEndBefore)
                 return ReadGivenBackAfterBlanks();
         }
+        if (tokenCacheOn_) {
+            // A token scanned before from this position: the scan's outcome again, without the scan.
+            if (!tokenCache_.empty()) {
+                const TCachedToken& cached = tokenCache_[static_cast<std::uint32_t>(pos_) & cacheMask_];
+                if (cached.Start == pos_ && cached.AtEndBefore == atEnd_) return Replay(cached);
+            }
+            return ScanAndRemember();
+        }
         return ScanToken();
     }
+    // Tokens are remembered by the position they were scanned from, until a breakpoint mark or a
+    // new text changes what a scan would find. Switched off, every token is scanned anew.
+    void SetTokenCache(bool on) {
+        tokenCacheOn_ = on;
+        ForgetTokens();
+    }
+    bool TokenCache() const { return tokenCacheOn_; }
     // Gives the last token back; only the most recent one, a second call does nothing.
     void PutBack() {
         if (!canPutBack_) return;
@@ -159,6 +174,24 @@ private:
     // and the texts are copied out on the first request.
     void MakeTokenText() const;
     void MakeRawText() const;
+
+    // What a scan from Start (with AtEnd as AtEndBefore) left in the scanner: Finish's arguments,
+    // Pos and AtEnd after it, and the literal's value.
+    struct TCachedToken {
+        std::int32_t Start = 0; // 0: empty (no scan starts there)
+        std::int32_t End = 0;
+        std::int32_t RawFrom = 0;
+        std::int32_t RawTo = 0;
+        double RealValue = 0.0;
+        std::int32_t IntValue = 0;
+        TokenKind Kind = TokenKind::OEOF;
+        char Current = ' ';
+        bool AtEndBefore = false;
+        bool AtEndAfter = false;
+    };
+    TokenKind Replay(const TCachedToken& cached);
+    [[gnu::noinline]] TokenKind ScanAndRemember();
+    void ForgetTokens();
 
     TokenKind ScanToken();
     [[gnu::noinline]] TokenKind ScanTokenGeneral(); // kept out of ScanToken, which then saves no registers
@@ -277,7 +310,12 @@ private:
     int lineNo_ = 0;
     int columnNo_ = 0;
     const TTextModel* editor_ = nullptr;
+    // Direct-mapped by position; made on the first scan after a load.
+    std::vector<TCachedToken> tokenCache_;
+    std::uint32_t cacheMask_ = 0;
+    bool tokenCacheOn_ = true;
 };
+
 
 // Highlights one line and indents it: fills Styles (0 keyword, 1 string, 2 plain, 3 comment,
 // 4 number; one more code 2 at the end), InComment, Indent and NextIndent of info, replaces the

@@ -75,6 +75,8 @@ constexpr std::string_view kSonstOhne = "sonst ohne wenn gefunden.";
 constexpr std::string_view kWennOhne = "*wenn ohne wenn.";
 constexpr std::string_view kFuerGeschachtelt = "Für - Blöcke können nicht geschachtelt werden!"_cp;
 constexpr std::string_view kFuerOhneObjekt = "Nach Für wird ein Objekt erwaret!"_cp;
+constexpr std::string_view kFuerObjektWeg =
+    "Das Objekt des Für-Blocks gibt es nicht mehr (es war lokal in einer beendeten Methode)."_cp;
 constexpr std::string_view kProgrammende =
     "Programmende war erreicht, obwohl noch ein *wiederhole, *solange oder *wenn gefehlt hat.";
 
@@ -554,6 +556,11 @@ TokenKind TInterpreter::EvalNamedValue() {
 // The first name: an attribute or method of the "für" object, else a name of the variable space.
 bool TInterpreter::ResolveFirstName(TDesignator& d) {
     if (withObject_) {
+        if (withLife_.expired()) {
+            ReadFirstNameAgain(d);
+            RuntimeError(kFuerObjektWeg);
+            return false;
+        }
         if (TAttribut* attribute = withObject_->FindAttribute(d.FirstName)) {
             d.Current = &attribute->Value;
             return true;
@@ -741,6 +748,7 @@ TStepResult TInterpreter::ExecuteStatement(TStepMode mode) {
     TokenKind token = K::OEOF;
     {
         TLock lock(ObjectsLock());
+        std::string_view fault;
         try {
             do {
                 result.Stopped = false;
@@ -749,12 +757,18 @@ TStepResult TInterpreter::ExecuteStatement(TStepMode mode) {
                 Dispatch(token, position, result);
                 scanner_.SkipBlanks();
             } while (result.Stopped && mode == TStepMode::SingleStep && !hasError_);
-        } catch (const TNumericFault& fault) {
-            RuntimeError(fault.Message());
+        } catch (const TNumericFault& numeric) {
+            fault = numeric.Message();
         } catch (const std::bad_alloc&) {
-            RuntimeError(kZuWenigSpeicher);
+            fault = kZuWenigSpeicher;
         } catch (const std::length_error&) {
-            RuntimeError(kZuWenigSpeicher);
+            fault = kZuWenigSpeicher;
+        }
+        if (!fault.empty()) {
+            RuntimeError(fault);
+            // The statement ends here as after any other error: its blanks are passed, so the run
+            // control marks the same line in both cases.
+            scanner_.SkipBlanks();
         }
     }
     if (token == K::OIdentifier) {
@@ -789,7 +803,7 @@ void TInterpreter::Dispatch(TokenKind token, std::int32_t position, TStepResult&
     case K::KWenn: return ExecWenn();
     case K::KSternWenn: return ExecWennEnd();
     case K::KSonst: return ExecSonst();
-    case K::KSternFuer: withObject_ = nullptr; return;
+    case K::KSternFuer: return EndFuer();
     case K::OIdentifier: return ExecNameStatement(position);
     case K::OStop: result.Stopped = true; return;
     case K::OEOF: return;
@@ -1117,6 +1131,12 @@ void TInterpreter::ExecFuer() {
     TObjekt* objekt = value && value->Kind() == ValueKind::Objekt ? value->AsObject() : nullptr;
     if (!objekt) return RuntimeError(kFuerOhneObjekt);
     withObject_ = objekt;
+    withLife_ = objekt->LifeToken();
+}
+
+void TInterpreter::EndFuer() {
+    withObject_ = nullptr;
+    withLife_.reset();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -82,7 +82,8 @@ public:
     TKlassenFabrik& Factory() { return *factory_; }
     const std::vector<TFenster*>& Windows() const { return windows_; }
     TFenster* DefaultWindow() const { return defaultWindow_; }
-    TObjekt* WithObject() const { return withObject_; }
+    // The object of the open "für" block; none when the block is closed or its object has ended.
+    TObjekt* WithObject() const { return withLife_.expired() ? nullptr : withObject_; }
     std::int32_t LoopDepth() const { return loopDepth_; }
 
 private:
@@ -153,6 +154,7 @@ private:
     void ExecSonst();
     void ExecWennEnd();
     void ExecFuer();
+    void EndFuer();
     void SkipToEnd();
     void LeaveLoop();
     bool PopCondition();
@@ -184,6 +186,8 @@ private:
     std::vector<TFenster*> windows_; // owned by their variables
     TFenster* defaultWindow_ = nullptr;
     TObjekt* withObject_ = nullptr;
+    // The block outlives a method's return, its object may not (a local): every use asks this first.
+    std::weak_ptr<const void> withLife_;
     std::int32_t loopDepth_ = 0;
     std::int32_t nesting_ = 0;      // open brackets of the expression being evaluated
     std::int32_t pendingCalls_ = 0; // user-method calls not yet back at their "ende"

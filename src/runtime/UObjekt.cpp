@@ -100,6 +100,11 @@ TObjekt::~TObjekt() {
 
 void TObjekt::Assign(const TObjekt&) {}
 
+std::weak_ptr<const void> TObjekt::LifeToken() const {
+    if (!life_) life_ = std::make_shared<const bool>(true);
+    return life_;
+}
+
 TAttribut* TObjekt::FindAttribute(std::string_view name) const {
     for (const auto& attribute : attributes_)
         if (!attribute->Hidden && SameNameFolded(attribute->Name, name)) return attribute.get();

@@ -148,6 +148,9 @@ public:
 
     TAttribut& AddAttribute(std::unique_ptr<TAttribut> attribute);
     TMethode& AddMethod(std::unique_ptr<TMethode> methode);
+    // Expires when this object ends. A holder that does not own the object and may outlive it (the
+    // "für" block) keeps the token and asks it before every use.
+    std::weak_ptr<const void> LifeToken() const;
     // Unless asBasePart: one setter for every attribute not hidden now, in attribute order.
     void MakeSetters(bool asBasePart);
 
@@ -174,6 +177,7 @@ private:
     std::vector<std::unique_ptr<TAttribut>> attributes_;
     std::vector<std::unique_ptr<TMethode>> methods_;
     bool drawable_ = false;
+    mutable std::shared_ptr<const bool> life_; // made by the first LifeToken
 };
 
 // Pops the top of the stack into target by target's kind: the typed pop and write for the plain

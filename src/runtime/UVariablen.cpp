@@ -5,6 +5,7 @@
 #include "base/URounding.h"
 #include "runtime/UNameFolding.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -246,9 +247,46 @@ TVarSpace::~TVarSpace() {
     RemoveFrom(0);
 }
 
+std::size_t TVarSpace::TFoldedHash::operator()(std::string_view name) const noexcept {
+    std::size_t hash = 14695981039346656037ull;
+    for (const char c : name)
+        hash = (hash ^ static_cast<unsigned char>(FoldChar(c))) * 1099511628211ull;
+    return hash;
+}
+
+bool TVarSpace::TFoldedEqual::operator()(std::string_view a, std::string_view b) const noexcept {
+    return SameNameFolded(a, b);
+}
+
+// The variable and its index entry go in together or not at all.
+template <typename... Args> void TVarSpace::Append(std::string_view name, Args&&... args) {
+    auto found = names_.find(name);
+    if (found == names_.end()) found = names_.emplace(FoldName(name), TIndices{}).first;
+    TIndices& indices = found->second;
+    indices.push_back(static_cast<std::int32_t>(variables_.size()));
+    try {
+        indicesOf_.push_back(&indices);
+        try {
+            variables_.emplace_back(name, std::forward<Args>(args)...);
+        } catch (...) {
+            indicesOf_.pop_back();
+            throw;
+        }
+    } catch (...) {
+        indices.pop_back();
+        throw;
+    }
+}
+
+void TVarSpace::RemoveLast() {
+    indicesOf_.back()->pop_back();
+    indicesOf_.pop_back();
+    variables_.pop_back();
+}
+
 void TVarSpace::Declare(std::string_view name, std::unique_ptr<TVariant> value, bool predefined,
                         bool notOwner) {
-    variables_.emplace_back(name, std::move(value), predefined, notOwner);
+    Append(name, std::move(value), predefined, notOwner);
 }
 
 void TVarSpace::DeclareObject(std::string_view name, std::unique_ptr<TObjekt> objekt, bool predefined) {
@@ -260,7 +298,7 @@ void TVarSpace::DeclareMethode(std::string_view name, std::unique_ptr<TMethode> 
 }
 
 void TVarSpace::DeclareShared(std::string_view name, TVariant& value, bool notOwner) {
-    variables_.emplace_back(name, value, notOwner);
+    Append(name, value, notOwner);
 }
 
 const TVariable* TVarSpace::FindVariable(std::string_view name) const {
@@ -274,9 +312,22 @@ const TVariable* TVarSpace::FindVariable(std::string_view name) const {
             for (const TVariable* v = limit; v != end; ++v)
                 if (MatchesFolded(v->Name(), name)) return v;
     }
-    for (const TVariable* v = limit; v != first;)
+    return FindBelow(static_cast<std::int32_t>(limit - first), name);
+}
+
+// The latest variable of that name below the list index limit.
+const TVariable* TVarSpace::FindBelow(std::int32_t limit, std::string_view name) const {
+    const TVariable* const first = variables_.data();
+    const TVariable* const nearby = nameIndex_ && limit > kNearby ? first + (limit - kNearby) : first;
+    for (const TVariable* v = first + limit; v != nearby;)
         if (MatchesFolded((--v)->Name(), name)) return v;
-    return nullptr;
+    if (nearby == first) return nullptr;
+    // Everything from nearby on was compared; the index gives the latest one below it.
+    const auto found = names_.find(name);
+    if (found == names_.end()) return nullptr;
+    const TIndices& indices = found->second;
+    const auto below = std::lower_bound(indices.begin(), indices.end(), limit - kNearby);
+    return below == indices.begin() ? nullptr : first + *(below - 1);
 }
 
 TVariant* TVarSpace::Lookup(std::string_view name) const {
@@ -308,13 +359,13 @@ void TVarSpace::CloseScope() {
                 spareValues_.push_back(std::move(value));
             }
         }
-        variables_.pop_back();
+        RemoveLast();
     }
 }
 
 void TVarSpace::RemoveFrom(std::size_t start) {
     while (variables_.size() > start)
-        variables_.pop_back();
+        RemoveLast();
 }
 
 } // namespace qor

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace qor {
@@ -88,6 +89,11 @@ public:
 
     bool ParameterBinding = false;
 
+    // Lookup finds names far below the top through an index of the names; switched off, it walks
+    // the list alone, the plain way that the index must agree with.
+    void SetNameIndex(bool on) { nameIndex_ = on; }
+    bool NameIndex() const { return nameIndex_; }
+
     std::int32_t FrameCount() const { return static_cast<std::int32_t>(frameStarts_.size()); }
     // Index in the list at which the (i+1)-th open scope begins.
     std::int32_t FrameStart(std::int32_t i) const { return frameStarts_[static_cast<std::size_t>(i)]; }
@@ -95,12 +101,34 @@ public:
     const TVariable& Variable(std::int32_t i) const { return variables_[static_cast<std::size_t>(i)]; }
 
 private:
+    // Hashes and compares names with A-Z folded, so that a name as written finds its folded key.
+    struct TFoldedHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept;
+    };
+    struct TFoldedEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const noexcept;
+    };
+    // The list indices of the variables of one folded name, ascending.
+    using TIndices = std::vector<std::int32_t>;
+
     void DeclareBuiltins(TColourMaker makeColour);
+    template <typename... Args> void Append(std::string_view name, Args&&... args);
+    void RemoveLast();
+    const TVariable* FindBelow(std::int32_t limit, std::string_view name) const;
     std::int32_t InnermostStart() const { return frameStarts_.back(); }
     void RemoveFrom(std::size_t start);
     static constexpr std::size_t kMaxSpareValues = 256;
+    // Below the limit this many variables are compared one by one before the index is asked: the
+    // names in use are mostly the latest ones, and a comparison costs less than a hash.
+    static constexpr std::int32_t kNearby = 8;
 
     std::vector<TVariable> variables_;
+    // For every variable, the indices of its name (nodes of the map stay where they are).
+    std::vector<TIndices*> indicesOf_;
+    std::unordered_map<std::string, TIndices, TFoldedHash, TFoldedEqual> names_;
+    bool nameIndex_ = true;
     std::vector<std::int32_t> frameStarts_;              // one mark per open scope above the global level
     std::vector<std::unique_ptr<TVariant>> spareValues_; // values of closed scopes, reset
 };

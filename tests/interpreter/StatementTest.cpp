@@ -110,5 +110,36 @@ TEST(FuerBlock, NamesTheObjectFirstAndSurvivesLoopsAndCalls) {
     EXPECT_EQ(run.Interpreter().WithObject(), nullptr);
 }
 
+// The block outlives the method that opened it; its object need not. Every later use of the object
+// fails at that name, whatever way the object ended; a block on the caller's object goes on.
+TEST(FuerBlock, OnAnObjectThatEndedFailsAtTheFirstUse) {
+    const std::string gone =
+        "Das Objekt des Für-Blocks gibt es nicht mehr (es war lokal in einer beendeten Methode).";
+    struct TCase {
+        const char* program;
+        std::string error;
+    };
+    const TCase cases[] = {
+        {"x: Integer\nmethode m\n  k: farbe\n  für k\nende\nm()\nx := rot\n*für",
+         "Laufzeitfehler: (Z.6 Sp.1)    " + gone},
+        // An attribute's colour ends with its figure.
+        {"methode m\n  r: Rechteck\n  für r.randfarbe\nende\nm()\n  m()\n*für",
+         "Laufzeitfehler: (Z.5 Sp.3)    " + gone},
+        // A name in an expression.
+        {"methode m\n  k: farbe\n  für k\nende\nm()\nwenn 1 = rot dann\n*wenn\n*für",
+         "Laufzeitfehler: (Z.5 Sp.9)    " + gone},
+        // Not used before its end: nothing to report.
+        {"methode m\n  k: farbe\n  für k\nende\nm()\n*für", ""},
+        {"f: Farbe\nmethode m(var k: Farbe)\n  für k\nende\nm(f)\nrot := 7\n*für", ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.program);
+        TProgramRun run(c.program);
+        run.Run();
+        EXPECT_EQ(run.ErrorLine(), c.error);
+        EXPECT_EQ(run.Interpreter().WithObject(), nullptr);
+    }
+}
+
 } // namespace
 } // namespace qor::test

@@ -25,6 +25,28 @@ TEST(Steps, LeaveTheScannerAtTheNextStatement) {
     EXPECT_TRUE(run.Done());
 }
 
+// A failed statement leaves the scanner where any failed statement does: behind the blanks after the
+// place of the error, here the start of the next line. A numeric fault is no exception.
+TEST(Steps, AfterAnErrorLeaveTheScannerBehindTheBlanksOfTheFailedStatement) {
+    struct TCase {
+        const char* statement;
+        const char* error;
+    };
+    const TCase cases[] = {
+        {"x := 2147483647 + x", "Ganzzahlüberlauf"},
+        {"x := x / null", "Division durch Null"},
+        {"x := x - 'a'", "Strings können nicht mit \"-\" verknüpft werden."},
+        {"x := 'a'", "Typ Integer erwartet"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.statement);
+        TProgramRun run(std::string("x, null: Integer\nx := 1\n") + c.statement + "\nx := 2");
+        run.Run();
+        EXPECT_NE(run.ErrorLine().find(c.error), std::string::npos) << run.ErrorLine();
+        EXPECT_EQ(run.Line(), 3);
+    }
+}
+
 class Breakpoint : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -3,12 +3,15 @@
 #include "base/UCp1252.h"
 #include "runtime/UVariablen.h"
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <set>
+#include <string>
+#include <vector>
 
 using namespace qor;
 using test::FaultOf;
@@ -202,6 +205,58 @@ TEST_F(VarSpaceTest, ParameterBindingHidesTheNewScope) {
     // Without an open scope the flag changes nothing.
     space.ParameterBinding = true;
     EXPECT_EQ(Global("a"), 1);
+}
+
+// Names far below the top are found through the index; it must answer as the walk over the list.
+TEST_F(VarSpaceTest, ANameFarBelowIsTheLatestOneBelowTheScope) {
+    space.Declare("Zaehler", NewInteger(1), false, false);
+    space.Declare("zaehler", NewInteger(2), false, false);
+    for (int i = 0; i < 40; ++i)
+        space.Declare("f" + std::to_string(i), NewInteger(100 + i), false, false);
+    space.OpenScope();
+    for (int i = 0; i < 40; ++i)
+        space.Declare("l" + std::to_string(i), NewInteger(200 + i), false, false);
+    space.OpenScope();
+    EXPECT_EQ(Global("ZAEHLER"), 2);
+    EXPECT_EQ(Global("F0"), 100);
+    EXPECT_EQ(Global("l0"), 200);
+    EXPECT_NE(space.Lookup("ROT"), nullptr);
+    EXPECT_EQ(space.Lookup("GRÜN"_cp), nullptr);
+    EXPECT_EQ(space.Lookup("gr\xdcn"), nullptr);
+    space.CloseScope();
+    space.CloseScope();
+    EXPECT_EQ(space.Lookup("l0"), nullptr);
+    EXPECT_EQ(Global("f0"), 100);
+}
+
+TEST_F(VarSpaceTest, TheIndexAgreesWithTheWalkOverTheList) {
+    // Random declarations, scopes and parameter bindings; after each step every name of the pool,
+    // in either letter case, must find the same variable with and without the index.
+    const std::vector<std::string> pool = {"a", "B", "tiefe", "Summe", "x1", "rot", "gr\xfcn", "GRUEN", ""};
+    std::uint32_t seed = 12345;
+    const auto draw = [&seed](std::uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        switch (draw(10)) {
+        case 0: space.OpenScope(); break;
+        case 1: space.CloseScope(); break;
+        case 2: space.ParameterBinding = !space.ParameterBinding; break;
+        default: space.Declare(pool[draw(static_cast<std::uint32_t>(pool.size()))], NewInteger(step), false, false);
+        }
+        for (std::string name : pool) {
+            if (draw(2) == 0)
+                for (char& c : name)
+                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            space.SetNameIndex(true);
+            const TVariant* indexed = space.Lookup(name);
+            space.SetNameIndex(false);
+            const TVariant* walked = space.Lookup(name);
+            ASSERT_EQ(indexed, walked) << "step " << step << ", name " << name;
+        }
+    }
+    space.SetNameIndex(true);
 }
 
 TEST_F(VarSpaceTest, CloseScopeAtTheGlobalLevelDoesNothing) {

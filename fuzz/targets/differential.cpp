@@ -1,0 +1,57 @@
+// Fuzz target: the interpreter's fast paths change nothing. The bytes become editor lines as a
+// program file is split; the program runs with the scanner's remembered tokens and the variable
+// space's name index and without them, with breakpoints set and cleared at random steps and single
+// steps in between, and both records (marked lines, step outcomes, the error with its place, the
+// variables view) must be the same.
+// fuzz-seeds: programs
+
+#include "base/URunOptions.h"
+#include "drawing/UPlatform.h"
+#include "drawing/testing/UFakePlatform.h"
+#include "frontend/UTextModel.h"
+#include "interpreter/URunRecord.h"
+#include "support/FuzzSupport.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+using namespace qor;
+using qor::fuzz::TChoices;
+
+namespace {
+
+// Few enough that a text doubled in every step stays small, and that windows, which repaint after
+// every name statement, keep a run short.
+constexpr std::int64_t kMaxSteps = 800;
+
+void InstallFakePlatformOnce() {
+    static const bool installed = [] {
+        InstallPlatform(std::make_unique<qor::testing::TFakePlatform>());
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    InstallFakePlatformOnce();
+    const std::string_view bytes = qor::fuzz::AsBytes(data, size);
+    TChoices choices(bytes);
+    TRunPlan plan;
+    plan.Lines = SplitProgramText(bytes);
+    plan.DefaultWindow = choices.OneIn(4);
+    plan.MaxSteps = kMaxSteps;
+    plan.Seed = choices.Next() | 1u;
+    SetKeineZuweisungZuAttributen(choices.OneIn(4));
+    plan.FastPaths = true;
+    const std::string fast = RecordRun(plan);
+    plan.FastPaths = false;
+    const std::string plain = RecordRun(plan);
+    QOR_FUZZ_CHECK(fast == plain);
+    SetKeineZuweisungZuAttributen(false);
+    return 0;
+}

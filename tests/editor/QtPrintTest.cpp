@@ -1,0 +1,193 @@
+// Printing to a PDF file and reading it back, the RTF read by a real RTF reader, and the print dialog.
+#include "base/UCp1252.h"
+#include "editor/UQtPrint.h"
+#include "frontend/UScanner.h"
+
+#include <QCheckBox>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace qor {
+namespace {
+
+// Standard output of a command (the tools are Debian's, installed by scripts/setup.sh).
+std::string Output(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        out.append(buffer.data(), n);
+    EXPECT_EQ(pclose(pipe), 0) << command;
+    return out;
+}
+
+std::string PdfText(TTextModel& lines, const TPrintRange& range, bool lineNumbers) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("druck.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    TQtPrinter qtPrinter(printer);
+    PrintLines(qtPrinter, lines, range, lineNumbers);
+    return Output("pdftotext -layout -fixed 6 '" + file.toStdString() + "' -");
+}
+
+TEST(QtPrintTest, PdfShowsLineNumbersThreeDigitsWide) {
+    TTextModel lines;
+    for (int i = 1; i <= 120; ++i)
+        lines.Add("zeile" + std::to_string(i) + " := " + std::to_string(i));
+    const std::string text = PdfText(lines, {}, true);
+    EXPECT_NE(text.find("  7: zeile7 := 7\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" 42: zeile42 := 42\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("120: zeile120 := 120\n"), std::string::npos) << text;
+    EXPECT_NE(text.find('\f'), std::string::npos) << "120 lines take more than one page";
+}
+
+TEST(QtPrintTest, PdfOfASelectionHoldsOnlyTheSelectedCharacters) {
+    TTextModel lines;
+    for (int i = 1; i <= 120; ++i)
+        lines.Add("zeile" + std::to_string(i) + " := " + std::to_string(i));
+    // From "42 := 42" in line 42 to "zeile4" of line 43.
+    const std::string text = PdfText(lines, {true, {41, 5}, {42, 6}}, true);
+    EXPECT_NE(text.find(" 42: 42 := 42\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(" 43: zeile4\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("zeile7"), std::string::npos) << text;
+    EXPECT_EQ(text.find("43 :="), std::string::npos) << text;
+}
+
+TEST(QtPrintTest, PdfKeepsUmlautsAndPrintsWithoutNumbers) {
+    TTextModel lines;
+    lines.Add("{ Gr\xFC\xDF"
+              "e }");
+    lines.Add("wenn a = 1 dann");
+    const std::string text = PdfText(lines, {}, false);
+    EXPECT_NE(text.find("{ Grüße }\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("wenn a = 1 dann"), std::string::npos) << text;
+    EXPECT_EQ(text.find("1:"), std::string::npos) << text;
+}
+
+TEST(QtPrintTest, UnwritablePdfFileIsAPrintError) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName("/nonexistent-folder/druck.pdf");
+    TQtPrinter qtPrinter(printer);
+    TTextModel lines;
+    lines.Add("a");
+    EXPECT_THROW(PrintLines(qtPrinter, lines, {}, false), TPrintError);
+}
+
+TEST(QtPrintTest, RtfReaderShowsBoldKeywordAndGreenItalicComment) {
+    std::string line = "wenn a dann { f\xFCr }";
+    TZeilenInformation info;
+    FormatProgramLine(line, false, info, 0);
+    const std::string rtf = BuildRtf(line, info.Styles.substr(0, line.size()));
+    QTemporaryDir dir;
+    const std::string file = dir.filePath("kopie.rtf").toStdString();
+    std::ofstream(file, std::ios::binary) << rtf;
+    const std::string html = Output("unrtf --html '" + file + "' 2>/dev/null");
+    EXPECT_NE(html.find("<b>wenn</b>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<b>dann</b>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<i><font color=\"#00c400\">{ f&uuml;r }</font></i>"), std::string::npos) << html;
+}
+
+// ---- the dialog ---------------------------------------------------------------------------------------
+
+struct TFakeEditor : TPrintEditor {
+    bool HasSelection() const override { return selection; }
+    void Print(bool selectionOnly, bool lineNumbers) override {
+        ++prints;
+        lastSelectionOnly = selectionOnly;
+        lastLineNumbers = lineNumbers;
+        if (fail) throw TPrintError("kaputt");
+    }
+    bool selection = false;
+    bool fail = false;
+    int prints = 0;
+    bool lastSelectionOnly = false;
+    bool lastLineNumbers = false;
+};
+
+TEST(FPrintTest, ControlsCarryTheirTexts) {
+    TFPrint dialog;
+    EXPECT_EQ(dialog.windowTitle(), "Drucken...");
+    EXPECT_EQ(dialog.CBZeilenNummern->text(), "Zeilennummern drucken");
+    EXPECT_EQ(dialog.CBNurMarkierung->text(), "Nur markierten Bereich drucken");
+    EXPECT_EQ(dialog.BEinstellungen->text(), "Einstellungen ...");
+    EXPECT_EQ(dialog.BDrucken->text(), "Drucken");
+    EXPECT_EQ(dialog.BAbbruch->text(), "Abbruch");
+    EXPECT_EQ(dialog.size(), QSize(350, 183));
+}
+
+TEST(FPrintTest, SelectionBoxFollowsTheEditorOnEveryShowLineNumbersAreRemembered) {
+    TFakeEditor editor;
+    TFPrint dialog;
+    dialog.SetEditor(&editor);
+    for (bool selection : {true, false, true}) {
+        editor.selection = selection;
+        dialog.CBNurMarkierung->setChecked(!selection);
+        dialog.show();
+        EXPECT_EQ(dialog.CBNurMarkierung->isChecked(), selection);
+        dialog.CBZeilenNummern->setChecked(!dialog.CBZeilenNummern->isChecked());
+        const bool numbers = dialog.CBZeilenNummern->isChecked();
+        dialog.BAbbruch->click();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        dialog.show();
+        EXPECT_EQ(dialog.CBZeilenNummern->isChecked(), numbers);
+        dialog.hide();
+    }
+    EXPECT_EQ(editor.prints, 0);
+}
+
+TEST(FPrintTest, PrintRunsThePrinterChoiceThenPrintsWithTheBoxes) {
+    struct TCase {
+        bool confirmed;
+        bool numbers;
+        bool selection;
+    } cases[] = {{true, true, false}, {true, false, true}, {false, true, true}};
+    for (const TCase& c : cases) {
+        TFakeEditor editor;
+        editor.selection = c.selection;
+        TFPrint dialog;
+        dialog.SetEditor(&editor);
+        int choices = 0;
+        dialog.SetPrintDialogRunner([&](QPrinter& printer, QWidget*) {
+            EXPECT_EQ(&printer, &SharedPrinter());
+            ++choices;
+            return c.confirmed;
+        });
+        dialog.show();
+        dialog.CBZeilenNummern->setChecked(c.numbers);
+        dialog.BDrucken->click();
+        EXPECT_EQ(choices, 1);
+        EXPECT_EQ(editor.prints, c.confirmed ? 1 : 0);
+        EXPECT_EQ(dialog.isVisible(), !c.confirmed) << "a cancelled printer choice returns to the dialog";
+        if (c.confirmed) {
+            EXPECT_EQ(editor.lastLineNumbers, c.numbers);
+            EXPECT_EQ(editor.lastSelectionOnly, c.selection);
+        }
+    }
+}
+
+TEST(FPrintTest, SettingsRunThePageSetupOnTheSharedPrinter) {
+    TFPrint dialog;
+    QPrinter* seen = nullptr;
+    dialog.SetSetupDialogRunner([&](QPrinter& printer, QWidget*) {
+        seen = &printer;
+        return true;
+    });
+    dialog.BEinstellungen->click();
+    EXPECT_EQ(seen, &SharedPrinter());
+}
+
+} // namespace
+} // namespace qor

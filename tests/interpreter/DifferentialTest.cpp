@@ -1,0 +1,98 @@
+// The fast paths change nothing: every program of the corpus, the examples and the benchmark programs
+// runs with the scanner's remembered tokens and the name index and without them, also with
+// breakpoints set and cleared at random steps and single steps in between, and both records (steps,
+// marked lines, error with its place, variables view) are the same.
+
+#include "base/URunOptions.h"
+#include "frontend/UTextModel.h"
+#include "interpreter/URunRecord.h"
+#include "syntaxcheck/UCheckProgram.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace qor;
+
+namespace {
+
+std::vector<std::string> LinesOfFile(const std::filesystem::path& file) {
+    TTextModel model;
+    std::vector<std::string> lines;
+    if (!model.LoadFromFile(file.string()).Loaded) return lines;
+    for (int i = 0; i < model.Count(); ++i)
+        lines.push_back(model.Text(i));
+    return lines;
+}
+
+// The options of a corpus program's .args file that change the run.
+struct TArgs {
+    bool NoAttributeWrites = false;
+    std::int64_t MaxSteps = 200000;
+};
+
+TArgs ArgsOf(const std::filesystem::path& program) {
+    TArgs args;
+    std::ifstream in(std::filesystem::path(program).replace_extension(".args"));
+    std::string word;
+    while (in >> word) {
+        if (word == "--keine-zuweisung-zu-attributen") args.NoAttributeWrites = true;
+        if (word == "--max-steps") in >> args.MaxSteps;
+    }
+    return args;
+}
+
+// The first line where the two records part, for the message.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+    std::istringstream left(a), right(b);
+    std::string l, r;
+    for (int line = 1;; ++line) {
+        const bool moreLeft = static_cast<bool>(std::getline(left, l));
+        const bool moreRight = static_cast<bool>(std::getline(right, r));
+        if (!moreLeft && !moreRight) return "none";
+        if (l != r || moreLeft != moreRight)
+            return "record line " + std::to_string(line) + ": fast \"" + l + "\", plain \"" + r + "\"";
+    }
+}
+
+class DifferentialTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DifferentialTest, FastAndPlainRunsGiveTheSameRecord) {
+    const std::filesystem::path folder = std::filesystem::path(QOR_SOURCE_ROOT) / GetParam();
+    std::vector<std::filesystem::path> programs;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".qor") programs.push_back(entry.path());
+    std::sort(programs.begin(), programs.end());
+    ASSERT_FALSE(programs.empty()) << folder;
+
+    bool stepsSeen = false; // records without steps would agree trivially
+    for (const auto& program : programs) {
+        const TArgs args = ArgsOf(program);
+        TRunPlan plan;
+        plan.Lines = LinesOfFile(program);
+        plan.DefaultWindow = NeedsDefaultWindow(plan.Lines);
+        plan.MaxSteps = args.MaxSteps;
+        SetKeineZuweisungZuAttributen(args.NoAttributeWrites);
+        for (const std::uint32_t seed : {0u, 7u, 1234567u}) {
+            plan.Seed = seed;
+            plan.FastPaths = true;
+            const std::string fast = RecordRun(plan);
+            plan.FastPaths = false;
+            const std::string plain = RecordRun(plan);
+            EXPECT_EQ(fast == plain, true)
+                << program.filename() << ", seed " << seed << ": " << FirstDifference(fast, plain);
+            stepsSeen = stepsSeen || fast.find("Z.") != std::string::npos;
+        }
+        SetKeineZuweisungZuAttributen(false);
+    }
+    EXPECT_TRUE(stepsSeen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, DifferentialTest,
+                         ::testing::Values("tests/programs", "examples", "bench/programs", "fuzz/corpus/run"));
+
+} // namespace
