@@ -290,6 +290,7 @@ void TVarSpace::PlaceName(std::vector<TNameEntry*>& table, TNameEntry* entry) {
 // The variable and its index entry go in together or not at all.
 template <typename... Args> void TVarSpace::Append(std::string_view name, Args&&... args) {
     TIndices& indices = NameEntry(name).Indices;
+    ++generation_;
     indices.push_back(static_cast<std::int32_t>(variables_.size()));
     try {
         indicesOf_.push_back(&indices);
@@ -306,6 +307,7 @@ template <typename... Args> void TVarSpace::Append(std::string_view name, Args&&
 }
 
 void TVarSpace::RemoveLast() {
+    ++generation_;
     indicesOf_.back()->pop_back();
     indicesOf_.pop_back();
     variables_.pop_back();
@@ -366,6 +368,7 @@ void TVarSpace::OpenScope() {
     if (frameStarts_.size() == frameStarts_.capacity())
         frameStarts_.reserve(frameStarts_.capacity() + kFrameBlock);
     frameStarts_.push_back(static_cast<std::int32_t>(variables_.size()));
+    ++generation_;
 }
 
 std::unique_ptr<TVariant> TVarSpace::NewValue() {
@@ -379,6 +382,7 @@ void TVarSpace::CloseScope() {
     if (frameStarts_.empty()) return;
     const auto start = static_cast<std::size_t>(InnermostStart());
     frameStarts_.pop_back();
+    ++generation_;
     while (variables_.size() > start) {
         if (spareValues_.size() < kMaxSpareValues) {
             if (std::unique_ptr<TVariant> value = variables_.back().TakePlainValue()) {

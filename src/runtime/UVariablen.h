@@ -92,6 +92,9 @@ public:
     // the list alone, the plain way that the index must agree with.
     void SetNameIndex(bool on) { nameIndex_ = on; }
     bool NameIndex() const { return nameIndex_; }
+    // Changes with every declaration, every removed variable and every scope opened or closed: while
+    // it and ParameterBinding stay, every Lookup gives what it gave before.
+    std::uint64_t Generation() const { return generation_; }
 
     std::int32_t FrameCount() const { return static_cast<std::int32_t>(frameStarts_.size()); }
     // Index in the list at which the (i+1)-th open scope begins.
@@ -131,6 +134,7 @@ private:
     std::vector<std::unique_ptr<TNameEntry>> names_;
     std::vector<TNameEntry*> nameTable_;
     bool nameIndex_ = true;
+    std::uint64_t generation_ = 0;
     std::vector<std::int32_t> frameStarts_;              // one mark per open scope above the global level
     std::vector<std::unique_ptr<TVariant>> spareValues_; // values of closed scopes, reset
 };
