@@ -11,6 +11,9 @@ packages=(
   fonts-liberation xvfb xauth
   python3
   poppler-utils unrtf  # print and RTF tests read PDF and RTF back
+  qt6-translations-l10n xdotool imagemagick x11-utils  # German Qt dialogs; driving and photographing the desktop program
+  xdg-utils shared-mime-info desktop-file-utils libglib2.0-bin  # the ".qor" association and its tests
+  dpkg-dev  # cpack -G DEB finds the package's dependencies with dpkg-shlibdeps
   clang libclang-rt-14-dev llvm  # fuzz targets (libFuzzer and the sanitizer runtimes), readable stacks
 )
 

@@ -26,6 +26,22 @@ void BM_VerifyPassword(benchmark::State& state) {
 }
 BENCHMARK(BM_VerifyPassword)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A wrong password against a stored password and the installation's fallback: the two verifications run
+// side by side, so this should take about as long as BM_VerifyPassword.
+void BM_WrongPasswordWithFallback(benchmark::State& state) {
+    const auto path = (std::filesystem::temp_directory_path() / "qor-bench-fallback-qor.set").string();
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "[pass][" << HashPassword("Geheim").value() << "]";
+    }
+    TEinstellungen settings(HashPassword("Notfall").value(), path);
+    settings.EinstellungenLaden();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(settings.CheckPassword("Falsch"));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_WrongPasswordWithFallback)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
 void BM_EinstellungenLadenWithHashedPassword(benchmark::State& state) {
     const auto path = (std::filesystem::temp_directory_path() / "qor-bench-qor.set").string();
     {

@@ -4,6 +4,7 @@
 #include "app/PasswordHashCommand.h"
 #include "app/RunCommand.h"
 
+#include <cctype>
 #include <ostream>
 
 namespace qor {
@@ -34,12 +35,24 @@ std::string HelpText() {
            "Dateifehler, 3 Schrittgrenze erreicht.\n";
 }
 
+bool IsProgramArgument(const std::string& argument) {
+    if (argument.size() < 3) return false;
+    std::string last = argument.substr(argument.size() - 3);
+    for (char& c : last)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return last == "qor";
+}
+
+std::string ProgramArgument(const std::vector<std::string>& arguments) {
+    std::string program;
+    for (const std::string& argument : arguments)
+        if (IsProgramArgument(argument)) program = argument;
+    return program;
+}
+
 int RunCommandLine(const std::vector<std::string>& args, TCommandLineIo io) {
-    if (args.empty()) {
-        // No desktop program yet: show how to use the command line.
-        io.Out << HelpText();
-        return 0;
-    }
+    // No command, or a program to open: the desktop program.
+    if (args.empty() || IsProgramArgument(args[0])) return -1;
     const std::string& first = args[0];
     if (first == "--help" || first == "-h") {
         io.Out << HelpText();

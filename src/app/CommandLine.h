@@ -17,6 +17,12 @@ struct TCommandLineIo {
 // arguments ask for the desktop program instead.
 int RunCommandLine(const std::vector<std::string>& args, TCommandLineIo io);
 
+// Whether an argument names a program for the desktop program: its last three characters,
+// lower-cased, are "qor".
+bool IsProgramArgument(const std::string& argument);
+// The program the desktop program opens: the last such argument of the whole command line, or empty.
+std::string ProgramArgument(const std::vector<std::string>& arguments);
+
 // The German help text.
 std::string HelpText();
 

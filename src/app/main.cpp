@@ -10,6 +10,9 @@
 #include "qt/UQtPlatform.h"
 
 #include <QGuiApplication>
+#ifdef QOR_WITH_DESKTOP
+#include "app/Desktop.h"
+#endif
 
 namespace {
 
@@ -40,5 +43,13 @@ int main(int argc, char** argv) {
     if (!args.empty() && args[0] == "run") application = HeadlessApplication(argc, argv);
 #endif
     const int status = qor::RunCommandLine(args, {std::cout, std::cerr, std::cin});
-    return status < 0 ? 0 : status;
+#ifdef QOR_WITH_DESKTOP
+    if (status < 0) return qor::RunDesktop(argc, argv);
+#else
+    if (status < 0) {
+        std::cout << qor::HelpText();
+        return 0;
+    }
+#endif
+    return status;
 }

@@ -4,7 +4,7 @@
 #include "frontend/UScanner.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cmath>
 
 namespace qor {
 
@@ -508,7 +508,7 @@ void TSHControl::MouseDown(TMouseButton button, TShiftState shift, std::int32_t 
     if (host_) host_->TakeFocus();
     if (x > leftMargin_) {
         typingRun_ = false;
-        if (lines_.Count() == 0) AddFirstLineIfEmpty();
+        if (lines_.Count() == 0 && editable_) AddFirstLineIfEmpty();
         std::int32_t line = 0, col = 0;
         PointToPosition(x, y, line, col);
         col = std::max(col, LineIndent(line));
@@ -526,11 +526,9 @@ void TSHControl::MouseDown(TMouseButton button, TShiftState shift, std::int32_t 
 }
 
 void TSHControl::ToggleBreakpointAt(std::int32_t y) {
-    const std::int32_t line = (y - topMargin_ - lineSpacing_) / std::max(RowPitch(), 1) + topLine_;
-    if (y - topMargin_ - lineSpacing_ < 0 && line == topLine_ && topLine_ == 0) {
-        // truncation towards zero would make a click above row 0 count as row 0
-    }
-    if (line < 0 || line > LastLine() || y - topMargin_ - lineSpacing_ < -RowPitch() + 1) return;
+    const double row = static_cast<double>(y - topMargin_ - lineSpacing_) / std::max(RowPitch(), 1);
+    const auto line = static_cast<std::int32_t>(std::trunc(row + topLine_));
+    if (line < 0 || line > LastLine()) return;
     {
         TLock lock(LinesLock());
         if (!lines_.ExistingLineInfo(line)) HighlightLine(line);
@@ -798,7 +796,8 @@ void TSHControl::CopyToClipboard() {
     if (!HasSelection()) return;
     std::string text, styles;
     RangeTextAndStyles(OrderedSelection(), text, styles);
-    if (host_) host_->SetClipboard(text, std::string());
+    // The clipboard keeps the length itself, so the RTF needs no byte 0 behind it.
+    if (host_) host_->SetClipboard(text, BuildRtf(text, styles));
 }
 
 void TSHControl::CutToClipboard() {
@@ -921,6 +920,9 @@ void TSHControl::ApplyHistory(bool redo) {
         CloseCompletion();
         typingRun_ = false;
         SetCaret(undo_.CaretLine(), undo_.CaretCol());
+        // A selection over text that the step replaced would mark something else now.
+        selAnchorLine_ = selEndLine_ = caretLine_;
+        selAnchorCol_ = selEndCol_ = caretCol_;
         RehighlightFrom(0);
         RequestSyntaxCheck();
         RecomputeLongest();
@@ -1298,18 +1300,19 @@ void TSHControl::PaintRow(std::int32_t r) {
 // ---------------------------------------------------------------- printing
 
 void TSHControl::Print(bool selectionOnly, bool lineNumbers) {
-    TLock lock(LinesLock());
-    TTextRange range;
-    if (selectionOnly) {
-        if (!HasSelection()) return;
-        range = OrderedSelection();
-    } else {
-        if (lines_.Count() == 0) return;
-        range = {0, 0, LastLine(), LineLength(LastLine())};
-    }
-    for (std::int32_t d = std::max(range.FirstLine, 0); d <= std::min(range.LastLine, LastLine()); ++d)
-        if (!lines_.ExistingLineInfo(d)) HighlightLine(d);
-    if (printHook_) printHook_(lines_, range, lineNumbers);
+    if (!printerFactory_) return;
+    const std::unique_ptr<TPrinter> printer = printerFactory_();
+    if (printer) Print(*printer, selectionOnly, lineNumbers);
+}
+
+void TSHControl::Print(TPrinter& printer, bool selectionOnly, bool lineNumbers) {
+    if (selectionOnly && !HasSelection()) return;
+    const TTextRange sel = OrderedSelection();
+    TPrintRange range;
+    range.SelectionOnly = selectionOnly;
+    range.From = {sel.FirstLine, sel.FirstCol};
+    range.To = {sel.LastLine, sel.LastCol};
+    PrintLines(printer, lines_, range, lineNumbers, [this](int line) { HighlightLine(line); });
 }
 
 } // namespace qor

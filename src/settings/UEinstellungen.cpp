@@ -5,6 +5,8 @@
 #include "settings/Uencrypt.h"
 
 #include <algorithm>
+#include <future>
+#include <system_error>
 
 namespace qor {
 
@@ -84,10 +86,17 @@ bool TEinstellungen::EinstellungenSpeichern() {
 bool TEinstellungen::CheckPassword(std::string_view entered) const {
     if (!IsLocked()) return true;
     if (entered.empty()) return false; // no password or fallback can be empty
-    if (Password.Matches(entered)) return true;
-    // When the lock already is the fallback, its verification was the one just done.
-    return FallbackPassword && !Password.HoldsHash(*FallbackPassword) &&
-           VerifyPassword(*FallbackPassword, entered);
+    // When the lock already is the fallback, one verification answers.
+    if (!FallbackPassword || Password.HoldsHash(*FallbackPassword)) return Password.Matches(entered);
+    // Both at once, so that every answer, a wrong password's too, costs the time of one verification.
+    std::future<bool> fallback;
+    try {
+        fallback = std::async(std::launch::async, [&] { return VerifyPassword(*FallbackPassword, entered); });
+    } catch (const std::system_error&) {
+        return Password.Matches(entered) || VerifyPassword(*FallbackPassword, entered); // no thread to be had
+    }
+    const bool matches = Password.Matches(entered);
+    return fallback.get() || matches;
 }
 
 void TEinstellungen::ApplyPasswordEntry(std::string_view entered) {

@@ -1,0 +1,227 @@
+#include "settingsui/UEinstellungenForm.h"
+
+#include "qt/UQtText.h"
+#include "settings/URegisterFileType.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFont>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace qor {
+
+namespace {
+
+constexpr int kMinFontSize = 10;
+constexpr int kMaxFontSize = 30;
+constexpr std::string_view kExtension = "qor";
+
+// The spinner's field is the read-only edit that shows the size.
+class TUpDown : public QSpinBox {
+public:
+    using QSpinBox::lineEdit;
+};
+
+#ifdef _WIN32
+const char* const kMemoText =
+    "Durch Drücken auf den linken Button können Sie QOR bei Windows anmelden. Alle \n"
+    "*.qor-Dateien werden im Explorer dann automatisch mit QOR assoziiert und mit dem \n"
+    "entsprechenden Icon versehen. Ein Doppelklick auf eine *.qor - Datei startet dann \n"
+    "automatisch QOR und lädt die entsprechende Datei. Wollen Sie QOR später \n"
+    "deinstallieren, so können Sie durch Drücken auf den rechten Button alle Änderungen \n"
+    "an der Registry wieder rückgängig machen.\n"
+    "Wenn Sie Windows XP benutzen, müssen Sie als Administrator angemeldet sein, damit \n"
+    "die Änderungen an der Registry durchgeführt werden können.";
+const char* const kRegistered = "QOR wurde in der Registry angemeldet.";
+const char* const kUnregistered = "Alle QOR-Einträge in der Registry wurden entfernt";
+const char* const kRegisterFailed = "QOR konnte nicht in der Registry angemeldet werden: %1 ließ sich nicht ändern.";
+const char* const kUnregisterFailed = "Nicht alle QOR-Einträge in der Registry konnten entfernt werden: %1 ließ "
+                                      "sich nicht ändern.";
+#else
+// On Linux the association lives in the user's own desktop folders, so it needs no administrator.
+const char* const kMemoText =
+    "Durch Drücken auf den linken Button können Sie QOR beim Desktop anmelden. Alle "
+    "*.qor-Dateien werden im Dateimanager dann automatisch mit QOR verknüpft und mit dem "
+    "entsprechenden Icon versehen. Ein Doppelklick auf eine *.qor - Datei startet dann "
+    "automatisch QOR und lädt die entsprechende Datei. Wollen Sie QOR später "
+    "deinstallieren, so können Sie durch Drücken auf den rechten Button alle Änderungen "
+    "am Desktop wieder rückgängig machen.\n"
+    "Die Anmeldung gilt nur für Ihr eigenes Benutzerkonto; Administratorrechte sind dafür nicht nötig.";
+const char* const kRegistered = "QOR wurde beim Desktop angemeldet.";
+const char* const kUnregistered = "Alle QOR-Einträge des Desktops wurden entfernt";
+const char* const kRegisterFailed = "QOR konnte nicht beim Desktop angemeldet werden: %1 ließ sich nicht "
+                                    "schreiben.";
+const char* const kUnregisterFailed = "Nicht alle QOR-Einträge des Desktops konnten entfernt werden: %1 ließ "
+                                      "sich nicht ändern.";
+#endif
+const char* const kDone = "Fertig!";
+const char* const kFailedCaption = "Fehler";
+
+QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
+    auto* row = new QHBoxLayout;
+    for (QWidget* widget : widgets)
+        row->addWidget(widget);
+    return row;
+}
+
+QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLabel* Label(const char* name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+} // namespace
+
+void ShowMessageBox(QWidget* parent, const QString& text, const QString& caption, QMessageBox::Icon icon) {
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+TFEinstellungen::TFEinstellungen(std::optional<std::string> fallbackPassword, std::string fileName,
+                                 QWidget* parent)
+    : QDialog(parent), Logic(std::move(fallbackPassword), std::move(fileName)) {
+    setObjectName("FEinstellungen");
+    setWindowTitle("Einstellungen");
+    if (QCoreApplication::instance() != nullptr)
+        ProgramPath = QCoreApplication::applicationFilePath().toLocal8Bit().toStdString();
+
+    Label5 = Label("Label5", "Schriftgröße im Editor:", this);
+    auto* upDown = new TUpDown;
+    upDown->setParent(this);
+    UDCharacterSize = upDown;
+    UDCharacterSize->setObjectName("UDCharacterSize");
+    UDCharacterSize->setRange(kMinFontSize, kMaxFontSize);
+    UDCharacterSize->setValue(kMinFontSize);
+    UDCharacterSize->setWrapping(false);
+    ECharacterSize = upDown->lineEdit();
+    ECharacterSize->setObjectName("ECharacterSize");
+    ECharacterSize->setReadOnly(true);
+
+    GBFileRegistrieren = new QGroupBox("Endung \".qor\" beim Betriebssystem registrieren", this);
+    GBFileRegistrieren->setObjectName("GBFileRegistrieren");
+    Memo1 = new QPlainTextEdit(kMemoText, GBFileRegistrieren);
+    Memo1->setObjectName("Memo1");
+    Memo1->setReadOnly(true);
+    Memo1->setFixedHeight(Memo1->fontMetrics().lineSpacing() * 10);
+    BRegister = Button("BRegister", "Endung .qor registrieren", GBFileRegistrieren);
+    BDeregister = Button("BDeregister", "Änderungen der Registry wieder rückgängig machen", GBFileRegistrieren);
+    auto* groupLayout = new QVBoxLayout(GBFileRegistrieren);
+    groupLayout->addWidget(Memo1);
+    groupLayout->addLayout(Row({BRegister, BDeregister}));
+
+    Label2 = Label("Label2", "Sie können ein Passwort vergeben, so dass man diesen Einstellungsdialog nur mit Kenntnis",
+                   this);
+    Label3 = Label("Label3", "dieses Passworts aufrufen kann.", this);
+    Label4 = Label("Label4", "Passwort:", this);
+    EPasswort = new QLineEdit(this);
+    EPasswort->setObjectName("EPasswort");
+    EPasswort->setEchoMode(QLineEdit::Password);
+    EPasswort->setFont(QFont("Courier New"));
+    CBKeineZuweisungZuAttributen =
+        new QCheckBox("Zuweisungen zu Attributen (z.B. r.links := 10) verbieten", this);
+    CBKeineZuweisungZuAttributen->setObjectName("CBKeineZuweisungZuAttributen");
+    Label1 = Label("Label1", "Arbeitsverzeichnis:", this);
+    EArbeitsverzeichnis = new QLineEdit(this);
+    EArbeitsverzeichnis->setObjectName("EArbeitsverzeichnis");
+    BOK = Button("BOK", "OK", this);
+    BOK->setDefault(true);
+    BAbbrechen = Button("BAbbrechen", "Abbrechen", this);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* sizeRow = Row({Label5, UDCharacterSize});
+    sizeRow->addStretch();
+    layout->addLayout(sizeRow);
+    layout->addWidget(GBFileRegistrieren);
+    layout->addWidget(Label2);
+    layout->addWidget(Label3);
+    layout->addLayout(Row({Label4, EPasswort}));
+    layout->addWidget(CBKeineZuweisungZuAttributen);
+    layout->addLayout(Row({Label1, EArbeitsverzeichnis}));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BOK);
+    buttons->addWidget(BAbbrechen);
+    layout->addLayout(buttons);
+
+    connect(BOK, &QPushButton::clicked, this, [this] { BOKClick(); });
+    connect(BAbbrechen, &QPushButton::clicked, this, [this] { BAbbrechenClick(); });
+    connect(BRegister, &QPushButton::clicked, this, [this] { BRegisterClick(); });
+    connect(BDeregister, &QPushButton::clicked, this, [this] { BDeregisterClick(); });
+}
+
+void TFEinstellungen::EinstellungenLaden() {
+    if (Logic.EinstellungenLaden() && SetFontSize) SetFontSize(Logic.Schriftgroesse);
+    VarToScreen();
+}
+
+// The password is never shown: its field starts empty, and an empty field keeps the password.
+void TFEinstellungen::VarToScreen() {
+    UDCharacterSize->setValue(Logic.Schriftgroesse);
+    EPasswort->clear();
+    CBKeineZuweisungZuAttributen->setChecked(Logic.KeineZuweisungZuAttributen);
+    EArbeitsverzeichnis->setText(ToQString(Logic.Arbeitsverzeichnis));
+}
+
+void TFEinstellungen::ScreenToVar() {
+    Logic.Schriftgroesse = UDCharacterSize->value();
+    Logic.ApplyPasswordEntry(FromQString(EPasswort->text()));
+    Logic.KeineZuweisungZuAttributen = CBKeineZuweisungZuAttributen->isChecked();
+    Logic.Arbeitsverzeichnis = FromQString(EArbeitsverzeichnis->text());
+}
+
+void TFEinstellungen::ShowDialog() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void TFEinstellungen::showEvent(QShowEvent* event) {
+    VarToScreen();
+    QDialog::showEvent(event);
+}
+
+void TFEinstellungen::BOKClick() {
+    ScreenToVar();
+    Logic.EinstellungenSpeichern();
+    close();
+    if (RequestSyntaxCheck) RequestSyntaxCheck();
+    if (SetFontSize) SetFontSize(Logic.Schriftgroesse);
+}
+
+void TFEinstellungen::BAbbrechenClick() {
+    close();
+}
+
+void TFEinstellungen::BRegisterClick() {
+    const TFileTypeResult result = RegisterFileType(kExtension, ProgramPath);
+    if (result.Ok)
+        ShowMessage(this, kRegistered, kDone, QMessageBox::NoIcon);
+    else
+        ShowMessage(this, QString(kRegisterFailed).arg(QString::fromLocal8Bit(result.FailedPath)), kFailedCaption,
+                    QMessageBox::Warning);
+}
+
+void TFEinstellungen::BDeregisterClick() {
+    const TFileTypeResult result = UnregisterFileType(kExtension);
+    if (result.Ok)
+        ShowMessage(this, kUnregistered, kDone, QMessageBox::NoIcon);
+    else
+        ShowMessage(this, QString(kUnregisterFailed).arg(QString::fromLocal8Bit(result.FailedPath)),
+                    kFailedCaption, QMessageBox::Warning);
+}
+
+} // namespace qor
