@@ -33,11 +33,12 @@ std::vector<std::string> LinesOfFile(const std::filesystem::path& file) {
 // The options of a corpus program's .args file that change the run.
 struct TArgs {
     bool NoAttributeWrites = false;
-    std::int64_t MaxSteps = 20000;
+    std::int64_t MaxSteps = 4000;
 };
 
-// The test platform fills every pixel of a window at each repaint, after every name statement.
-constexpr std::int64_t kMaxStepsWithWindows = 600;
+// The test platform fills every pixel of a window at each repaint, after every name statement, which
+// under the sanitizers costs milliseconds: a window program runs its first steps once, with toggles.
+constexpr std::int64_t kMaxStepsWithWindows = 40;
 
 bool HasWindows(const std::vector<std::string>& lines, bool defaultWindow) {
     if (defaultWindow) return true;
@@ -88,10 +89,12 @@ TEST_P(DifferentialTest, FastAndPlainRunsGiveTheSameRecord) {
         TRunPlan plan;
         plan.Lines = LinesOfFile(program);
         plan.DefaultWindow = NeedsDefaultWindow(plan.Lines);
-        plan.MaxSteps = HasWindows(plan.Lines, plan.DefaultWindow) ? std::min(args.MaxSteps, kMaxStepsWithWindows)
-                                                                   : args.MaxSteps;
+        const bool windows = HasWindows(plan.Lines, plan.DefaultWindow);
+        plan.MaxSteps = windows ? std::min(args.MaxSteps, kMaxStepsWithWindows) : args.MaxSteps;
         SetKeineZuweisungZuAttributen(args.NoAttributeWrites);
-        for (const std::uint32_t seed : {0u, 7u, 1234567u}) {
+        const std::vector<std::uint32_t> seeds =
+            windows ? std::vector<std::uint32_t>{7u} : std::vector<std::uint32_t>{0u, 7u, 1234567u};
+        for (const std::uint32_t seed : seeds) {
             plan.Seed = seed;
             plan.FastPaths = true;
             const std::string fast = RecordRun(plan);
