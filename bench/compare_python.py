@@ -7,7 +7,7 @@ of each and their ratio, and the fastest run of each with its ratio (the run lea
 machine's other load). Each program's `qor run --vars` output is the result; the Python twin prints
 the same lines.
 
-    bench/compare_python.py [--runs N] [--qor PATH] [--python PATH] [PROGRAM ...]
+    bench/compare_python.py [--runs N] [--qor PATH] [--headless PATH] [--python PATH] [PROGRAM ...]
 """
 
 import argparse
@@ -22,20 +22,25 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 PROGRAMS = ROOT / "bench" / "programs"
-PAIRS = ["zaehlschleife", "real_sinus", "rekursion", "farbe_methoden"]
+PAIRS = ["zaehlschleife", "real_sinus", "rekursion", "farbe_methoden", "texte", "figuren_methoden"]
+# Figure programs: their qor side runs without windows (bench_headless_run), so that the pair
+# compares the interpreter and not the painting after every statement.
+HEADLESS = {"figuren_methoden"}
 
 
-def build_release(jobs):
+def build_release(jobs, target="qor"):
     build = ROOT / "build-release"
-    if not (build / "CMakeCache.txt").exists():
+    if not (build / "CMakeCache.txt").exists() or target != "qor":
         subprocess.run(
             ["cmake", "-S", str(ROOT), "-B", str(build), "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
-             "-DQOR_BUILD_TESTS=OFF", "-DQOR_BUILD_BENCH=OFF"],
+             "-DQOR_BUILD_TESTS=OFF", f"-DQOR_BUILD_BENCH={'OFF' if target == 'qor' else 'ON'}"],
             check=True, stdout=subprocess.DEVNULL)
     # Ninja does nothing when the binary is up to date.
-    subprocess.run(["cmake", "--build", str(build), "--target", "qor", "-j", str(jobs)], check=True,
+    subprocess.run(["cmake", "--build", str(build), "--target", target, "-j", str(jobs)], check=True,
                    stdout=subprocess.DEVNULL)
-    return build / "src" / "app" / "qor"
+    if target == "qor":
+        return build / "src" / "app" / "qor"
+    return build / "bench" / "interpreter" / target
 
 
 def default_python():
@@ -52,8 +57,9 @@ def run_timed(command):
     return elapsed, done.stdout
 
 
-def compare(name, qor, python, runs):
-    qor_command = [str(qor), "run", "--vars", str(PROGRAMS / f"{name}.qor")]
+def compare(name, qor, headless, python, runs):
+    program = str(PROGRAMS / f"{name}.qor")
+    qor_command = [str(headless), program] if name in HEADLESS else [str(qor), "run", "--vars", program]
     python_command = [python, str(PROGRAMS / f"{name}.py")]
     qor_times, python_times = [], []
     for _ in range(runs):
@@ -80,6 +86,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--runs", type=int, default=5, help="runs of each side (default 5)")
     parser.add_argument("--qor", help="the qor binary to time (default: build build-release/ and use it)")
+    parser.add_argument("--headless", help="the bench_headless_run binary for figure programs (default: build it)")
     parser.add_argument("--python", default=default_python(), help="the Python interpreter")
     parser.add_argument("--jobs", type=int, default=2, help="build jobs (default 2)")
     parser.add_argument("programs", nargs="*", default=PAIRS, help="programs of bench/programs")
@@ -88,6 +95,9 @@ def main():
         parser.error("--runs must be at least 1")
 
     qor = Path(args.qor) if args.qor else build_release(args.jobs)
+    headless = None
+    if HEADLESS.intersection(args.programs):
+        headless = Path(args.headless) if args.headless else build_release(args.jobs, "bench_headless_run")
     python_version = subprocess.run([args.python, "--version"], stdout=subprocess.PIPE, text=True).stdout.strip()
     print(f"{os.cpu_count()} cores, {cpu_model()}; {python_version} ({args.python}); {args.runs} runs "
           "of each side, alternately; median wall time")
@@ -95,7 +105,7 @@ def main():
           f"{'fastest: qor':>12} {'python':>7} {'ratio':>7}")
     worst = 0.0
     for name in args.programs:
-        qor_times, python_times = compare(name, qor, args.python, args.runs)
+        qor_times, python_times = compare(name, qor, headless, args.python, args.runs)
         qor_median, python_median = statistics.median(qor_times), statistics.median(python_times)
         ratio = qor_median / python_median
         worst = max(worst, ratio)

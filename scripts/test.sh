@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test headless; then the same tests built with AddressSanitizer and
+# Builds everything and runs every test headless, and the desktop program end to end under Xvfb
+# (scripts/gui-smoke.sh); then the same tests built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (scripts/asan.sh), the check-thread protocol tests under ThreadSanitizer
 # (scripts/tsan.sh), then each fuzz target for QOR_FUZZ_SECONDS seconds
 # (scripts/fuzz.sh; default 60, 0 skips the fuzzing for a quick local run).
@@ -8,6 +9,7 @@ cd "$(dirname "$0")/.."
 ./scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+./scripts/gui-smoke.sh build/src/app/qor
 ./scripts/asan.sh
 ./scripts/tsan.sh
 fuzz_seconds=${QOR_FUZZ_SECONDS:-60}

@@ -76,4 +76,14 @@ void BM_ColourMethodCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_ColourMethodCalls)->Unit(benchmark::kMillisecond);
 
+void BM_TextBuilding(benchmark::State& state) {
+    RunProgram(state, "texte", "zeilen", "25000");
+}
+BENCHMARK(BM_TextBuilding)->Unit(benchmark::kMillisecond);
+
+void BM_FigureMethods(benchmark::State& state) {
+    RunProgram(state, "figuren_methoden", "k", "300000");
+}
+BENCHMARK(BM_FigureMethods)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -1,66 +1,13 @@
-// Fuzz target: one pass of the syntax check over arbitrary program text, as "qor check" makes it: the
-// bytes become the lines of a program file and the pass runs on a thread with the check's stack. The
-// same pass object then checks the text again, which must give the same hint: a pass starts from
-// nothing that the one before left.
+// Fuzz target: one pass of the syntax check over arbitrary program text: the bytes become the lines of a
+// program file, checked as CheckProgramLines describes.
 // fuzz-seeds: programs
 
-#include "base/UFehler.h"
-#include "base/URunOptions.h"
 #include "frontend/UTextModel.h"
-#include "support/FuzzSupport.h"
-#include "syntaxcheck/UCheckRules.h"
-#include "syntaxcheck/UStackThread.h"
-
-#include <cstddef>
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
-
-using namespace qor;
-using qor::fuzz::TChoices;
-
-namespace {
-
-struct THint {
-    std::int32_t Line;
-    std::int32_t Column;
-    std::string Message;
-    bool operator==(const THint&) const = default;
-};
-
-std::optional<THint> Pass(TCheckPass& pass, int lineCount) {
-    pass.RunPass();
-    const auto space = pass.TakeSpace();
-    QOR_FUZZ_CHECK(space != nullptr);
-    SpaceNeedsDefaultWindow(*space);
-    const TFehler* error = pass.Error();
-    QOR_FUZZ_CHECK(pass.Failed() == (error != nullptr));
-    if (!error) return std::nullopt;
-    QOR_FUZZ_CHECK(error->Kind == KindTipp && !error->Message.empty());
-    QOR_FUZZ_CHECK(error->Line >= 0 && error->Line <= lineCount && error->Column >= 0);
-    return THint{error->Line, error->Column, error->Message};
-}
-
-} // namespace
+#include "support/CheckEngine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const TFactoryClasses classes;
     const std::string_view bytes = qor::fuzz::AsBytes(data, size);
-    TChoices choices(bytes);
-    std::vector<std::string> lines = SplitProgramText(bytes);
-    if (!lines.empty()) lines.erase(lines.begin()); // the header
-    SetKeineZuweisungZuAttributen(choices.OneIn(4));
-
-    RunWithLargeStack([&] {
-        TCheckPass pass(classes, nullptr);
-        pass.Scanner().LoadLines(lines);
-        const auto first = Pass(pass, static_cast<int>(lines.size()));
-        pass.Scanner().LoadLines(lines);
-        const auto again = Pass(pass, static_cast<int>(lines.size()));
-        QOR_FUZZ_CHECK(first == again);
-    });
-    SetKeineZuweisungZuAttributen(false);
+    qor::fuzz::TChoices choices(bytes);
+    qor::fuzz::CheckProgramLines(qor::SplitProgramText(bytes), choices);
     return 0;
 }

@@ -3,7 +3,7 @@
 #include "app/CommandLine.h"
 #include "drawing/UPlatform.h"
 #include "mainwindow/UMain.h"
-#include "qt/UQtPlatform.h"
+#include "qt/UQtDesktopPlatform.h"
 
 #include <QApplication>
 #include <QFont>
@@ -35,7 +35,7 @@ int RunDesktop(int& argc, char** argv) {
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QTranslator translator;
     LoadGermanTexts(application, translator);
-    InstallPlatform(std::make_unique<TQtHeadlessPlatform>());
+    InstallPlatform(std::make_unique<TQtDesktopPlatform>());
 
     const std::vector<std::string> arguments(argv, argv + argc);
     int status = 0;

@@ -5,14 +5,19 @@
 #include "base/UCriticalSections.h"
 #include "base/UFehler.h"
 #include "base/URunOptions.h"
+#include "classes/UFenster.h"
+#include "drawing/UZeichenfenster.h"
 #include "frontend/UTextModel.h"
 #include "interpreter/UInterpreter.h"
 #include "interpreter/UVariablenText.h"
+#include "runtime/UVariablen.h"
 #include "syntaxcheck/UCheckProgram.h"
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <ostream>
+#include <sstream>
 
 namespace qor {
 
@@ -98,6 +103,13 @@ public:
         return interpreter_->HasError() ? TRunEnd::Failed : TRunEnd::Finished;
     }
 
+    // A refresh of a window that paints on demand met a figure beyond the pixel range.
+    bool RefreshFailed() const {
+        return std::ranges::any_of(interpreter_->Windows(), [](const TFenster* window) {
+            return window->Form() && window->Form()->Surface().RefreshFailed();
+        });
+    }
+
     void PrintError() {
         if (const TFehler* error = interpreter_->Error())
             io_.Out << Cp1252ToUtf8(ErrorLineText(*error)) << '\n';
@@ -131,6 +143,30 @@ private:
     std::unique_ptr<TInterpreter> interpreter_;
 };
 
+// None when painting on demand met a failed refresh and the run's pictures are wanted.
+std::optional<int> RunOnce(const TRunCommandOptions& options, const std::vector<std::string>& lines,
+                           TCommandLineIo io, bool onDemand) {
+    const bool wasOnDemand = PaintOnDemandInstalled();
+    InstallPaintOnDemand(onDemand);
+    struct TRestore {
+        bool OnDemand;
+        ~TRestore() { InstallPaintOnDemand(OnDemand); }
+    } restore{wasOnDemand};
+
+    TRun run(options, lines, io);
+    const TRunEnd end = run.Execute();
+    if (onDemand && options.PngPrefix && end == TRunEnd::Failed && run.RefreshFailed()) return std::nullopt;
+    run.PrintError();
+    if (options.Vars) run.PrintVariables();
+    // A picture that cannot be written is a file error, whatever the program did.
+    if (options.PngPrefix && !run.WritePictures(*options.PngPrefix)) return 2;
+    if (end == TRunEnd::StepLimit) {
+        io.Err << "Abbruch: Schrittgrenze " << options.MaxSteps << " erreicht\n";
+        return 3;
+    }
+    return end == TRunEnd::Failed ? 1 : 0;
+}
+
 } // namespace
 
 std::optional<TRunCommandOptions> ParseRunOptions(const std::vector<std::string>& args, std::string& error) {
@@ -161,25 +197,37 @@ int RunRunCommand(const std::vector<std::string>& args, TCommandLineIo io) {
         io.Err << "qor run: " << error << '\n';
         return 2;
     }
+    return RunWithOptions(*options, io);
+}
+
+int RunWithOptions(const TRunCommandOptions& options, TCommandLineIo io) {
     TTextModel model;
-    const TLoadResult loaded = model.LoadFromFile(options->File);
+    const TLoadResult loaded = model.LoadFromFile(options.File);
     if (!loaded.Loaded) {
         io.Err << "qor run: " << Cp1252ToUtf8(loaded.Error) << '\n';
         return 2;
     }
-    SetKeineZuweisungZuAttributen(options->KeineZuweisungZuAttributen);
+    SetKeineZuweisungZuAttributen(options.KeineZuweisungZuAttributen);
+    const std::vector<std::string> lines = LinesOf(model);
+    const std::uint32_t seed = RandomSeed();
 
-    TRun run(*options, LinesOf(model), io);
-    const TRunEnd end = run.Execute();
-    run.PrintError();
-    if (options->Vars) run.PrintVariables();
-    // A picture that cannot be written is a file error, whatever the program did.
-    if (options->PngPrefix && !run.WritePictures(*options->PngPrefix)) return 2;
-    if (end == TRunEnd::StepLimit) {
-        io.Err << "Abbruch: Schrittgrenze " << options->MaxSteps << " erreicht\n";
-        return 3;
+    // Painting on demand gives every result that painting after each statement gives, save one:
+    // the picture a failed refresh leaves in the box, the one of the statement before. A run whose
+    // pictures are wanted and that ends so is run again the slow way, which is exact; it has no
+    // effect outside but its output, which waits until it is clear which run counts.
+    if (!options.PaintEveryStatement && !options.PngPrefix) return *RunOnce(options, lines, io, true);
+    if (!options.PaintEveryStatement) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const std::optional<int> status = RunOnce(options, lines, {out, err, io.In}, true);
+        if (status) {
+            io.Out << out.str();
+            io.Err << err.str();
+            return *status;
+        }
+        SetRandomSeed(seed);
     }
-    return end == TRunEnd::Failed ? 1 : 0;
+    return *RunOnce(options, lines, io, false);
 }
 
 } // namespace qor

@@ -18,6 +18,9 @@ struct TRunCommandOptions {
     std::int64_t MaxSteps = 10000000;
     bool KeineZuweisungZuAttributen = false;
     std::string File;
+    // Paint every drawing window after every name statement instead of on demand. The results are
+    // the same; tests compare the two.
+    bool PaintEveryStatement = false;
 };
 
 // The options after "run"; none, with a German message in error, when they are not usable.
@@ -26,5 +29,7 @@ std::optional<TRunCommandOptions> ParseRunOptions(const std::vector<std::string>
 // args are the arguments after "run". Exit status 0 the program ran to its end, 1 it ended with an
 // error record, 2 usage or file error, 3 the step limit was reached.
 int RunRunCommand(const std::vector<std::string>& args, TCommandLineIo io);
+// The run with options already parsed.
+int RunWithOptions(const TRunCommandOptions& options, TCommandLineIo io);
 
 } // namespace qor

@@ -11,7 +11,7 @@ namespace {
 // one that the run's last refresh met and reported already.
 void FinalPaint(TFenster& window) {
     try {
-        window.Repaint();
+        window.PaintNow();
     } catch (const TNumericFault&) {
     }
 }

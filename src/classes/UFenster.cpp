@@ -72,7 +72,7 @@ void TFenster::AttributeChanged(TAttribut* attribute) {
 void TFenster::ApplyColours() {
     form_->Surface().Background = static_cast<TColor>(hintergrundfarbe_->ColourValue());
     form_->Surface().GridColour = static_cast<TColor>(gitterfarbe_->ColourValue());
-    form_->Form().Invalidate();
+    form_->Invalidate();
 }
 
 void TFenster::ApplyPosition(const TAttribut* written) {
@@ -138,6 +138,10 @@ void TFenster::MoveWindowBy(std::int32_t dx, std::int32_t dy) {
 
 void TFenster::Repaint() {
     if (form_) form_->Repaint();
+}
+
+void TFenster::PaintNow() {
+    if (form_) form_->PaintNow();
 }
 
 void TFenster::CloseWindow() {

@@ -35,8 +35,10 @@ public:
     void AddToWindow(TObjekt* figure);
     // Moves each edge of the window that stays on the desktop; "links" and "oben" stay as they are.
     void MoveWindowBy(std::int32_t dx, std::int32_t dy);
-    // The run's refresh after a statement: the window paints now.
+    // The run's refresh after a statement: the window paints now (or refreshes, painting on demand).
     void Repaint();
+    // The window paints now in any case.
+    void PaintNow();
     // The end of a run: closes the window, which keeps its picture, and releases it.
     void CloseWindow();
 

@@ -5,7 +5,9 @@
 #include "base/URounding.h"
 #include "classes/UKlassen.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <numbers>
 
@@ -207,9 +209,24 @@ void TTurtle::WidenBoxTo(double x, double y) {
 void TTurtle::AppendSegment(const TTrailSegment& segment) {
     if (static_cast<std::int32_t>(trail_.size()) == trailCapacity_) {
         trailCapacity_ += kTrailStep;
-        trail_.reserve(static_cast<std::size_t>(trailCapacity_));
+        // At least the room the language counts, and at least double: amortised constant time.
+        const std::size_t wanted = static_cast<std::size_t>(trailCapacity_);
+        if (trail_.capacity() < wanted) trail_.reserve(std::max(wanted, 2 * trail_.capacity()));
     }
     trail_.push_back(segment);
+    if (!boundsValid_) return;
+    if (trail_.size() == 1) {
+        minX_ = maxX_ = segment.StartX;
+        minY_ = maxY_ = segment.StartY;
+    }
+    WidenBounds(segment);
+}
+
+void TTurtle::WidenBounds(const TTrailSegment& s) {
+    minX_ = std::min({minX_, s.StartX, s.EndX});
+    maxX_ = std::max({maxX_, s.StartX, s.EndX});
+    minY_ = std::min({minY_, s.StartY, s.EndY});
+    maxY_ = std::max({maxY_, s.StartY, s.EndY});
 }
 
 void TTurtle::ClearTrail() {
@@ -217,6 +234,12 @@ void TTurtle::ClearTrail() {
     empty.reserve(kTrailStart);
     trail_.swap(empty);
     trailCapacity_ = kTrailStart;
+    TrailEdited();
+}
+
+void TTurtle::TrailEdited() {
+    ++trailRevision_;
+    boundsValid_ = false;
 }
 
 void TTurtle::NormalizeHeading() {
@@ -243,6 +266,7 @@ void TTurtle::BoxFromTrail() {
 
 void TTurtle::MoveBy(std::int32_t dx, std::int32_t dy) {
     TFigur::MoveBy(dx, dy);
+    TrailEdited();
     for (TTrailSegment& s : trail_) {
         s.StartX += dx;
         s.EndX += dx;
@@ -259,6 +283,7 @@ void TTurtle::StretchAbout(double factor, double cx, double cy) {
     const double x = CheckedReal(cx + factor * (x_ - cx));
     const double y = CheckedReal(cy + factor * (y_ - cy));
     TFigur::StretchAbout(factor, cx, cy);
+    TrailEdited();
     for (TTrailSegment& s : trail_) {
         StretchCoordinate(s.StartX, factor, cx);
         StretchCoordinate(s.EndX, factor, cx);
@@ -291,6 +316,7 @@ void TTurtle::MirrorY(double a) {
 }
 
 void TTurtle::MirrorTrail(double a, double TTrailSegment::*start, double TTrailSegment::*end) {
+    TrailEdited();
     for (TTrailSegment& s : trail_) {
         s.*start = 2 * a - s.*start;
         s.*end = 2 * a - s.*end;
@@ -299,6 +325,7 @@ void TTurtle::MirrorTrail(double a, double TTrailSegment::*start, double TTrailS
 
 void TTurtle::RotateAbout(double cx, double cy, double angle) {
     const double heading = CheckedReal(heading_ + angle);
+    TrailEdited();
     for (TTrailSegment& s : trail_) {
         RotatePoint(s.StartX, s.StartY, cx, cy, angle);
         RotatePoint(s.EndX, s.EndY, cx, cy, angle);
@@ -311,21 +338,40 @@ void TTurtle::RotateAbout(double cx, double cy, double angle) {
 }
 
 void TTurtle::Draw(TDrawCanvas& surface) {
+    DrawTrail(surface, 0);
+    DrawHead(surface);
+}
+
+TSurfaceFigure::TTrailKey TTurtle::TrailKey() const {
+    return {true, Sichtbar(), Sichtbar() && TurtleSichtbar(), x_, y_, heading_, trailRevision_, trail_.size()};
+}
+
+void TTurtle::DrawTrail(TDrawCanvas& surface, std::size_t from) {
     TFigur::Draw(surface);
     if (!Sichtbar()) return;
     TCanvas& canvas = surface.Canvas();
-    for (const TTrailSegment& s : trail_) {
+    for (std::size_t i = from; i < trail_.size(); ++i) {
+        const TTrailSegment& s = trail_[i];
         canvas.Pen = {s.Colour, s.Width, static_cast<TPenStyle>(s.Style), TPenMode::Copy};
         LineBetween(surface, s.StartX, s.StartY, s.EndX, s.EndY);
     }
-    if (!TurtleSichtbar()) return;
-    canvas.Pen = {kArrowColour, kArrowWidth, TPenStyle::Solid, TPenMode::Copy};
+}
+
+std::array<std::pair<double, double>, 3> TTurtle::HeadOutline() const {
     std::array<std::pair<double, double>, kArrowPoints.size()> outline;
     for (std::size_t i = 0; i < kArrowPoints.size(); ++i) {
         const auto [distance, angle] = kArrowPoints[i];
         const TDirection d = DirectionOf(heading_ + angle);
         outline[i] = {x_ + distance * d.Cos, y_ + distance * d.Sin};
     }
+    return outline;
+}
+
+void TTurtle::DrawHead(TDrawCanvas& surface) {
+    if (!Sichtbar() || !TurtleSichtbar()) return;
+    TCanvas& canvas = surface.Canvas();
+    canvas.Pen = {kArrowColour, kArrowWidth, TPenStyle::Solid, TPenMode::Copy};
+    const auto outline = HeadOutline();
     for (std::size_t i = 0; i < outline.size(); ++i) {
         const auto& [x1, y1] = outline[i];
         const auto& [x2, y2] = outline[(i + 1) % outline.size()];
@@ -334,15 +380,63 @@ void TTurtle::Draw(TDrawCanvas& surface) {
     canvas.SetPixel(surface.ToScreenX(x_), surface.ToScreenY(y_), kArrowColour);
 }
 
+TRect TTurtle::HeadArea(TDrawCanvas& surface) {
+    if (!Sichtbar() || !TurtleSichtbar()) return {};
+    // Room for the pen's width and its line ends on every side.
+    constexpr std::int32_t kMargin = kArrowWidth + 3;
+    std::int32_t left = surface.ToScreenX(x_);
+    std::int32_t top = surface.ToScreenY(y_);
+    std::int32_t right = left;
+    std::int32_t bottom = top;
+    for (const auto& [x, y] : HeadOutline()) {
+        left = std::min(left, surface.ToScreenX(x));
+        right = std::max(right, surface.ToScreenX(x));
+        top = std::min(top, surface.ToScreenY(y));
+        bottom = std::max(bottom, surface.ToScreenY(y));
+    }
+    const auto clamp = [](std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
+    return {clamp(std::int64_t{left} - kMargin), clamp(std::int64_t{top} - kMargin),
+            clamp(std::int64_t{right} + kMargin + 1), clamp(std::int64_t{bottom} + kMargin + 1)};
+}
+
+void TTurtle::CheckPixels(TDrawCanvas& surface) {
+    const auto [aheadX, aheadY] = PointAhead();
+    for (const auto& [x, y] : {std::pair{x_, y_}, {aheadX, aheadY}}) {
+        surface.ToScreenX(x);
+        surface.ToScreenY(y);
+    }
+    if (!Sichtbar()) return;
+    if (!trail_.empty()) {
+        if (!boundsValid_) {
+            minX_ = maxX_ = trail_.front().StartX;
+            minY_ = maxY_ = trail_.front().StartY;
+            for (const TTrailSegment& s : trail_)
+                WidenBounds(s);
+            boundsValid_ = true;
+        }
+        // Rounding and the origin's shift keep the order, so the extremes fail where any point does.
+        surface.ToScreenX(minX_);
+        surface.ToScreenX(maxX_);
+        surface.ToScreenY(minY_);
+        surface.ToScreenY(maxY_);
+    }
+    if (TurtleSichtbar()) HeadArea(surface);
+}
+
 bool TTurtle::SomethingAt(TDrawCanvas& surface, double x, double y) {
     const TColor pixel = surface.Canvas().GetPixel(surface.ToScreenX(x), surface.ToScreenY(y));
     return pixel != surface.BackgroundPixel() && pixel != surface.AxisPixel();
 }
 
-void TTurtle::Probe(TDrawCanvas& surface) {
+std::pair<double, double> TTurtle::PointAhead() const {
     const TDirection ahead = DirectionOf(heading_);
+    return {x_ + ahead.Cos, y_ + ahead.Sin};
+}
+
+void TTurtle::Probe(TDrawCanvas& surface) {
+    const auto [aheadX, aheadY] = PointAhead();
     onPoint_ = SomethingAt(surface, x_, y_);
-    aheadPoint_ = SomethingAt(surface, x_ + ahead.Cos, y_ + ahead.Sin);
+    aheadPoint_ = SomethingAt(surface, aheadX, aheadY);
 }
 
 std::unique_ptr<TObjekt> TTurtle::Clone(std::string_view name, TObjekt* owner) const {
@@ -365,6 +459,7 @@ void TTurtle::Assign(const TObjekt& source) {
     trail.assign(turtle->trail_.begin(), turtle->trail_.end());
     trail_.swap(trail);
     trailCapacity_ = turtle->trailCapacity_;
+    TrailEdited();
     for (const auto& [to, from] : {std::pair{xAttribut_, turtle->xAttribut_},
                                    {yAttribut_, turtle->yAttribut_},
                                    {kurs_, turtle->kurs_}})

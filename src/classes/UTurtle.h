@@ -7,7 +7,9 @@
 #include "classes/UFarbe.h"
 #include "classes/UFigur.h"
 
+#include <array>
 #include <cstdint>
+#include <utility>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -52,6 +54,12 @@ public:
     void CallMethod(std::int32_t number, TStack& stack) override;
     // The trail in order, then the red arrow head when "turtleSichtbar".
     void Draw(TDrawCanvas& surface) override;
+    TTrailKey TrailKey() const override;
+    void DrawTrail(TDrawCanvas& surface, std::size_t from) override;
+    void DrawHead(TDrawCanvas& surface) override;
+    TRect HeadArea(TDrawCanvas& surface) override;
+    // The probe's two points, the trail's extremes and the head: a paint converts nothing else.
+    void CheckPixels(TDrawCanvas& surface) override;
     std::unique_ptr<TObjekt> Clone(std::string_view name, TObjekt* owner) const override;
     void Assign(const TObjekt& source) override;
 
@@ -93,6 +101,12 @@ private:
     void Walk(double distance);
     void AppendSegment(const TTrailSegment& segment);
     void ClearTrail();
+    // The trail changed other than by growing.
+    void TrailEdited();
+    void WidenBounds(const TTrailSegment& segment);
+    // The head's corners: tip, then the two back corners.
+    std::array<std::pair<double, double>, 3> HeadOutline() const;
+    std::pair<double, double> PointAhead() const;
     void WidenBoxTo(double x, double y);
     // One coordinate of both ends of every segment across the line at a.
     void MirrorTrail(double a, double TTrailSegment::*start, double TTrailSegment::*end);
@@ -114,8 +128,17 @@ private:
     bool penDown_ = true;
     bool onPoint_ = false;
     bool aheadPoint_ = false;
+    // Its storage at least doubles when it grows, so that a long walk copies each segment a few
+    // times at most; the capacity the language counts (TrailCapacity) grows by kTrailStep.
     std::vector<TTrailSegment> trail_;
     std::int32_t trailCapacity_ = kTrailStart;
+    std::uint64_t trailRevision_ = 0;
+    // The smallest and largest coordinates of the trail's end points, while boundsValid_.
+    bool boundsValid_ = true;
+    double minX_ = 0;
+    double maxX_ = 0;
+    double minY_ = 0;
+    double maxY_ = 0;
 };
 
 } // namespace qor

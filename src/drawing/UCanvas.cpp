@@ -1,5 +1,9 @@
 #include "drawing/UCanvas.h"
 
+#include "drawing/UBitmap.h"
+
+#include <algorithm>
+
 namespace qor {
 
 std::int32_t FontPixelHeight(std::int32_t points) {
@@ -12,6 +16,12 @@ std::int32_t FontPixelHeight(std::int32_t points) {
 void TCanvas::LineTo(std::int32_t x, std::int32_t y) {
     DrawLine(penPos_, {x, y});
     penPos_ = {x, y};
+}
+
+void TCanvas::DrawPart(const TRect& area, const TBitmap& source) {
+    for (std::int32_t y = std::max(0, area.Top); y < std::min(source.Height(), area.Bottom); ++y)
+        for (std::int32_t x = std::max(0, area.Left); x < std::min(source.Width(), area.Right); ++x)
+            SetPixel(x, y, source.Pixel(x, y));
 }
 
 } // namespace qor

@@ -160,6 +160,9 @@ public:
 
     // Copies the whole bitmap with its top-left corner at (x, y), unscaled.
     virtual void Draw(std::int32_t x, std::int32_t y, const TBitmap& source) = 0;
+    // Copies the area of a bitmap of this canvas's size to the same place. The default goes pixel
+    // by pixel; the platforms copy in one go.
+    virtual void DrawPart(const TRect& area, const TBitmap& source);
 
 protected:
     // The line of LineTo, from -> to, end pixel excluded.

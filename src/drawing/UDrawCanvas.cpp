@@ -5,6 +5,7 @@
 #include "drawing/UPlatform.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 namespace qor {
@@ -45,6 +46,84 @@ private:
     TCanvas* saved_;
 };
 
+// The canvas of the dry pass: draws nothing, reads no pixel, measures text like the canvas it stands
+// in for, and writes down each call with the state it uses when given a key.
+class TKeyCanvas : public TCanvas {
+public:
+    TKeyCanvas(TCanvas& measure, std::string* key) : measure_(measure), key_(key) {}
+
+    void Rectangle(const TRect& r) override { Note('R', {r.Left, r.Top, r.Right, r.Bottom}); }
+    void Ellipse(const TRect& r) override { Note('E', {r.Left, r.Top, r.Right, r.Bottom}); }
+    void Polygon(const std::vector<TPoint>& points) override { NotePoints('P', points); }
+    void Polyline(const std::vector<TPoint>& points) override { NotePoints('L', points); }
+    void FillRect(const TRect& r) override { Note('F', {r.Left, r.Top, r.Right, r.Bottom}); }
+    void TextOut(std::int32_t x, std::int32_t y, std::string_view text) override {
+        Note('T', {x, y});
+        if (key_) key_->append(text).push_back('\0');
+    }
+    std::int32_t TextWidth(std::string_view text) override { return Measured().TextWidth(text); }
+    std::int32_t TextHeight(std::string_view text) override { return Measured().TextHeight(text); }
+    TColor GetPixel(std::int32_t, std::int32_t) override { return kInvalidColor; }
+    void SetPixel(std::int32_t x, std::int32_t y, TColor color) override {
+        Note('S', {x, y, static_cast<std::int32_t>(color)});
+    }
+    void Draw(std::int32_t x, std::int32_t y, const TBitmap& source) override {
+        // A bitmap's pixels are no part of the key: such a call never compares equal.
+        Note('D', {x, y, source.Width(), source.Height()});
+        if (key_) key_->append(std::to_string(++unique_));
+    }
+
+protected:
+    void DrawLine(TPoint from, TPoint to) override { Note('-', {from.X, from.Y, to.X, to.Y}); }
+
+private:
+    TCanvas& Measured() {
+        measure_.Font = Font;
+        return measure_;
+    }
+    template <class T> void Put(const T& value) {
+        key_->append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+    void NoteState() {
+        Put(Pen.Color), Put(Pen.Width), Put(Pen.Style), Put(Pen.Mode);
+        Put(Brush.Color), Put(Brush.Style);
+        key_->append(Font.Name).push_back('\0');
+        Put(Font.Size), Put(Font.Style), Put(Font.Color);
+    }
+    void Note(char op, std::initializer_list<std::int32_t> args) {
+        if (!key_) return;
+        key_->push_back(op);
+        for (const std::int32_t arg : args)
+            Put(arg);
+        NoteState();
+    }
+    void NotePoints(char op, const std::vector<TPoint>& points) {
+        if (!key_) return;
+        key_->push_back(op);
+        Put(points.size());
+        for (const TPoint& p : points)
+            Put(p.X), Put(p.Y);
+        NoteState();
+    }
+
+    TCanvas& measure_;
+    std::string* key_;
+    inline static std::uint64_t unique_ = 0;
+};
+
+// Keeps a canvas's font across measurements that borrow it.
+class TFontKeeper {
+public:
+    explicit TFontKeeper(TCanvas& canvas) : canvas_(canvas), font_(canvas.Font) {}
+    TFontKeeper(const TFontKeeper&) = delete;
+    TFontKeeper& operator=(const TFontKeeper&) = delete;
+    ~TFontKeeper() { canvas_.Font = font_; }
+
+private:
+    TCanvas& canvas_;
+    TFont font_;
+};
+
 } // namespace
 
 TSurfaceFigure::~TSurfaceFigure() {
@@ -63,6 +142,14 @@ void TSurfaceFigure::RemoveKeeper(TFigureKeeper& keeper) {
 }
 
 void TSurfaceFigure::Probe(TDrawCanvas&) {}
+
+void TSurfaceFigure::DrawTrail(TDrawCanvas& surface, std::size_t from) {
+    if (from == 0) Draw(surface);
+}
+
+void TSurfaceFigure::CheckPixels(TDrawCanvas& surface) {
+    Draw(surface);
+}
 
 TDrawCanvas::TDrawCanvas(TPaintBox& paintBox, TPlatform& platform)
     : paintBox_(paintBox), platform_(platform),
@@ -91,6 +178,15 @@ void TDrawCanvas::Resize() {
     backBuffer_->SetSize(paintBox_.Width(), paintBox_.Height());
     originX_ = HalfToEven(paintBox_.Width());
     originY_ = HalfToEven(paintBox_.Height());
+    ForgetLayers();
+}
+
+void TDrawCanvas::ForgetLayers() {
+    staticKey_.reset();
+    figureLayerValid_ = false;
+    trailLayerValid_ = false;
+    shown_ = TShown::Unknown;
+    pictureChanged_ = true;
 }
 
 std::int32_t TDrawCanvas::ToScreenX(double x) const {
@@ -114,7 +210,7 @@ void TDrawCanvas::PaintBackground() {
     canvas.Brush = {Background, TBrushStyle::Solid};
     canvas.Pen = {Background, 1, TPenStyle::Solid, TPenMode::Copy};
     canvas.Rectangle({0, 0, paintBox_.Width() + 1, paintBox_.Height() + 1});
-    if (PaintingBackBuffer()) backgroundPixel_ = canvas.GetPixel(0, 0);
+    if (!recording_) backgroundPixel_ = canvas.GetPixel(0, 0);
     canvas.Pen.Color = kBlack;
 }
 
@@ -137,7 +233,7 @@ void TDrawCanvas::PaintGrid() {
     Line(canvas, originX_, 0, originX_, height);
     Line(canvas, 0, originY_, width, originY_);
     canvas.Pen.Width = 1;
-    if (PaintingBackBuffer()) axisPixel_ = canvas.GetPixel(originX_, 0);
+    if (!recording_) axisPixel_ = canvas.GetPixel(originX_, 0);
 }
 
 void TDrawCanvas::PaintFigures() {
@@ -157,20 +253,205 @@ void TDrawCanvas::Paint() {
     PaintBackground();
     if (GridVisible) PaintGrid();
     PaintFigures();
-    if (PaintingBackBuffer()) paintBox_.Canvas().Draw(0, 0, *backBuffer_);
+    if (!PaintingBackBuffer()) return;
+    paintBox_.Canvas().Draw(0, 0, *backBuffer_);
+    // Update's record of the back buffer no longer holds; the layers still do.
+    shown_ = TShown::Unknown;
+    pictureChanged_ = false;
 }
 
 TVectorPicture TDrawCanvas::RecordPicture() {
     auto recorder = platform_.CreatePictureRecorder(backBuffer_->Width(), backBuffer_->Height());
     {
         TCanvasSwap swap(canvas_, recorder->Canvas());
-        Paint();
+        recording_ = true;
+        try {
+            Paint();
+        } catch (...) {
+            recording_ = false;
+            throw;
+        }
+        recording_ = false;
     }
     return recorder->Finish();
 }
 
 void TDrawCanvas::CopyToClipboard() {
     platform_.SetClipboardPicture(RecordPicture());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting on demand
+
+void TDrawCanvas::PrepareForFigures(TCanvas& canvas) const {
+    canvas.Brush = {Background, TBrushStyle::Solid};
+    canvas.Pen = {GridVisible ? GridColour : kBlack, 1, TPenStyle::Solid, TPenMode::Copy};
+}
+
+TDrawCanvas::TStaticKey TDrawCanvas::CurrentStaticKey() const {
+    return {Background,          GridColour,           GridVisible,          GridSpacing,
+            paintBox_.Width(),   paintBox_.Height(),   backBuffer_->Width(), backBuffer_->Height(),
+            originX_,            originY_};
+}
+
+void TDrawCanvas::DryDrawFigures(std::string* key) {
+    TCanvas& measure = backBuffer_->Canvas();
+    TFontKeeper font(measure);
+    TKeyCanvas dry(measure, key);
+    PrepareForFigures(dry);
+    dry.Font = measure.Font;
+    TCanvasSwap swap(canvas_, dry);
+    for (TSurfaceFigure* figure : figures_)
+        figure->Draw(*this);
+}
+
+TBitmap& TDrawCanvas::Layer(std::unique_ptr<TBitmap>& layer) {
+    const std::int32_t width = backBuffer_->Width();
+    const std::int32_t height = backBuffer_->Height();
+    if (!layer)
+        layer = platform_.CreateBitmap(width, height);
+    else if (layer->Width() != width || layer->Height() != height)
+        layer->SetSize(width, height);
+    return *layer;
+}
+
+bool TDrawCanvas::UpdateStaticLayer() {
+    const TStaticKey key = CurrentStaticKey();
+    if (staticLayer_ && staticKey_ == key) return false;
+    TBitmap& layer = Layer(staticLayer_);
+    {
+        TCanvasSwap swap(canvas_, layer.Canvas());
+        PaintBackground();
+        if (GridVisible) PaintGrid();
+    }
+    staticKey_ = key;
+    figureLayerValid_ = false;
+    return true;
+}
+
+void TDrawCanvas::UpdateFigureLayer(const std::string& key) {
+    const bool staticChanged = UpdateStaticLayer();
+    if (figureLayerValid_ && !staticChanged && key == figureKey_) return;
+    TBitmap& layer = Layer(figureLayer_);
+    figureLayerValid_ = false;
+    trailLayerValid_ = false;
+    layer.Canvas().Draw(0, 0, *staticLayer_);
+    PrepareForFigures(layer.Canvas());
+    {
+        TCanvasSwap swap(canvas_, layer.Canvas());
+        for (TSurfaceFigure* figure : figures_)
+            figure->Draw(*this);
+    }
+    figureKey_ = key;
+    figureLayerValid_ = true;
+}
+
+void TDrawCanvas::ProbeFigureLayer() {
+    TCanvasSwap swap(canvas_, figureLayer_->Canvas());
+    for (TSurfaceFigure* turtle : turtles_)
+        turtle->Probe(*this);
+}
+
+void TDrawCanvas::Refresh() {
+    pictureChanged_ = true;
+    refreshFailed_ = false;
+    try {
+        if (turtles_.empty()) {
+            DryDrawFigures(nullptr);
+            return;
+        }
+        scratchKey_.clear();
+        DryDrawFigures(&scratchKey_);
+        UpdateFigureLayer(scratchKey_);
+        ProbeFigureLayer();
+        TKeyCanvas dry(backBuffer_->Canvas(), nullptr);
+        TCanvasSwap swap(canvas_, dry);
+        for (TSurfaceFigure* turtle : turtles_)
+            turtle->CheckPixels(*this);
+    } catch (...) {
+        refreshFailed_ = true;
+        throw;
+    }
+}
+
+void TDrawCanvas::Update() {
+    scratchKey_.clear();
+    DryDrawFigures(&scratchKey_);
+    if (turtles_.empty()) {
+        const bool staticChanged = UpdateStaticLayer();
+        if (staticChanged || shown_ != TShown::Figures || scratchKey_ != figureKey_) {
+            // The figure layer is not kept without turtles: the figures go straight to the back buffer.
+            figureLayerValid_ = false;
+            shown_ = TShown::Unknown;
+            TCanvas& canvas = backBuffer_->Canvas();
+            canvas.Draw(0, 0, *staticLayer_);
+            PrepareForFigures(canvas);
+            for (TSurfaceFigure* figure : figures_)
+                figure->Draw(*this);
+            figureKey_ = scratchKey_;
+            shown_ = TShown::Figures;
+        }
+    } else {
+        UpdateFigureLayer(scratchKey_);
+        ProbeFigureLayer();
+        try {
+            ComposeTurtles();
+        } catch (...) {
+            trailLayerValid_ = false;
+            shown_ = TShown::Unknown;
+            throw;
+        }
+    }
+    pictureChanged_ = false;
+}
+
+void TDrawCanvas::ComposeTurtles() {
+    std::vector<TSurfaceFigure::TTrailKey> keys;
+    keys.reserve(turtles_.size());
+    for (const TSurfaceFigure* turtle : turtles_)
+        keys.push_back(turtle->TrailKey());
+    TSurfaceFigure& top = *turtles_.front();
+    const TSurfaceFigure::TTrailKey& now = keys.front();
+    bool grown = trailLayerValid_ && shown_ == TShown::Composed && trailTurtles_ == turtles_;
+    for (std::size_t i = 1; grown && i < keys.size(); ++i)
+        grown = keys[i].Known && keys[i] == trailKeys_[i];
+    if (grown) {
+        const TSurfaceFigure::TTrailKey& before = trailKeys_.front();
+        grown = now.Known && before.Known && now.Revision == before.Revision && now.Visible == before.Visible &&
+                now.Length >= before.Length;
+    }
+    TCanvas& back = backBuffer_->Canvas();
+    trailLayerValid_ = false;
+    shown_ = TShown::Unknown;
+    if (grown) {
+        // The head's old place as the trails left it, then the new segments on both.
+        back.DrawPart(headArea_, *trailLayer_);
+        const std::size_t from = trailKeys_.front().Length;
+        if (now.Length > from) {
+            {
+                TCanvasSwap swap(canvas_, trailLayer_->Canvas());
+                top.DrawTrail(*this, from);
+            }
+            top.DrawTrail(*this, from);
+        }
+    } else {
+        TBitmap& layer = Layer(trailLayer_);
+        layer.Canvas().Draw(0, 0, *figureLayer_);
+        {
+            TCanvasSwap swap(canvas_, layer.Canvas());
+            // The turtle added first ends up on top.
+            for (std::size_t i = turtles_.size() - 1; i > 0; --i)
+                turtles_[i]->Draw(*this);
+            top.DrawTrail(*this, 0);
+        }
+        back.Draw(0, 0, layer);
+    }
+    top.DrawHead(*this);
+    headArea_ = top.HeadArea(*this);
+    trailTurtles_.assign(turtles_.begin(), turtles_.end());
+    trailKeys_ = std::move(keys);
+    trailLayerValid_ = true;
+    shown_ = TShown::Composed;
 }
 
 } // namespace qor

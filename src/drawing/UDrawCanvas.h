@@ -13,7 +13,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +50,33 @@ public:
     // The sensor probe: runs while the surface paints, after the figures are drawn and before any
     // turtle is. Only turtles read the picture here.
     virtual void Probe(TDrawCanvas& surface);
+
+    // --- for figures of the turtle list, so that a surface can paint only what a turtle added ---
+    // What the figure's picture depends on. Two equal known keys draw the same; a key that differs
+    // only by a longer trail and the head (same Revision) draws the old trail plus the new
+    // segments. The default key is unknown, which never matches.
+    struct TTrailKey {
+        bool Known = false;
+        bool Visible = false;
+        bool HeadVisible = false;
+        double X = 0;
+        double Y = 0;
+        double Heading = 0;
+        std::uint64_t Revision = 0; // changes whenever the trail changes other than by growing
+        std::size_t Length = 0;
+        friend bool operator==(const TTrailKey&, const TTrailKey&) = default;
+    };
+    virtual TTrailKey TrailKey() const { return {}; }
+    // Draw is DrawTrail from 0, then DrawHead. DrawTrail(from) draws the trail's segments from that
+    // index on; the default draws the whole figure for 0 and nothing else.
+    virtual void DrawTrail(TDrawCanvas& surface, std::size_t from);
+    virtual void DrawHead(TDrawCanvas&) {}
+    // The pixels DrawHead may touch, an empty rectangle when it draws nothing.
+    virtual TRect HeadArea(TDrawCanvas&) { return {}; }
+    // Raises the fault (TNumericFault) that the probe and Draw would raise on this surface,
+    // without drawing. The default draws on the surface's canvas, which the surface has made one
+    // that keeps nothing.
+    virtual void CheckPixels(TDrawCanvas& surface);
 
     // The surfaces this figure was added to, oldest first.
     std::span<TDrawCanvas* const> Surfaces() const { return surfaces_; }
@@ -115,6 +144,25 @@ public:
     // Background, grid and axes, the figures, the turtles' probes, the turtles last to first; then
     // the back buffer onto the paint box. A figure's fault (TNumericFault) ends the paint and passes on.
     void Paint();
+    // --- painting on demand: a run refreshes often, the picture is needed seldom ---
+    // The refresh of a run that paints on demand: raises what Paint would raise and leaves the
+    // turtles' sensors, BackgroundPixel and AxisPixel as Paint would leave them, but draws neither
+    // the trails nor the turtles and leaves the back buffer and the paint box alone. Costs a dry
+    // pass over the figures, and a redraw of them only while turtles are on the surface and
+    // the figures changed.
+    void Refresh();
+    // The back buffer may lag behind the figures: set by Refresh and Resize, cleared by Paint and
+    // Update. Cheap enough to ask every frame.
+    bool PictureChanged() const { return pictureChanged_; }
+    // Brings the back buffer to what Paint paints, pixel for pixel, as cheaply as the changes
+    // allow: background, grid and axes are kept in a layer of their own and drawn only when they
+    // change; the figures are drawn only when they changed; where only the turtle drawn last has
+    // moved or turned, only its new segments and its head are drawn. The paint box is left alone.
+    // A fault passes on like Paint's.
+    void Update();
+    // The last Refresh ended in a fault.
+    bool RefreshFailed() const { return refreshFailed_; }
+
     // The same paint recorded as a vector picture of the back buffer's size; the paint box, the read
     // back pixels and the turtles' sensors stay as the last real paint left them.
     TVectorPicture RecordPicture();
@@ -122,22 +170,71 @@ public:
     void CopyToClipboard();
 
 private:
+    // What the static layer shows.
+    struct TStaticKey {
+        TColor Background = 0;
+        TColor GridColour = 0;
+        bool GridVisible = false;
+        std::int32_t GridSpacing = 0;
+        std::int32_t BoxWidth = 0;
+        std::int32_t BoxHeight = 0;
+        std::int32_t Width = 0;
+        std::int32_t Height = 0;
+        std::int32_t OriginX = 0;
+        std::int32_t OriginY = 0;
+        friend bool operator==(const TStaticKey&, const TStaticKey&) = default;
+    };
+    // What the back buffer shows, as far as Update knows.
+    enum class TShown { Unknown, Figures, Composed };
+
     void PaintBackground();
     void PaintGrid();
     void PaintFigures();
     bool PaintingBackBuffer() const { return canvas_ == &backBuffer_->Canvas(); }
     void Forget(TSurfaceFigure& figure);
 
+    // The canvas state background and grid leave for the figures.
+    void PrepareForFigures(TCanvas& canvas) const;
+    TStaticKey CurrentStaticKey() const;
+    // A dry pass over the figures: raises their faults; with a key, writes down every drawing call
+    // with its pen, brush and font, so that equal keys draw equal pixels.
+    void DryDrawFigures(std::string* key);
+    TBitmap& Layer(std::unique_ptr<TBitmap>& layer);
+    // True when the static layer had to be drawn again.
+    bool UpdateStaticLayer();
+    // Static layer and figures in the figure layer, which the probes read.
+    void UpdateFigureLayer(const std::string& key);
+    void ProbeFigureLayer();
+    void ComposeTurtles();
+    void ForgetLayers();
+
     TPaintBox& paintBox_;
     TPlatform& platform_;
     std::unique_ptr<TBitmap> backBuffer_;
     TCanvas* canvas_;
+    bool recording_ = false;
     std::vector<TSurfaceFigure*> figures_; // not owned
     std::vector<TSurfaceFigure*> turtles_; // not owned
     std::int32_t originX_ = 0;
     std::int32_t originY_ = 0;
     TColor backgroundPixel_ = kBlack;
     TColor axisPixel_ = kBlack;
+
+    bool pictureChanged_ = true;
+    bool refreshFailed_ = false;
+    std::unique_ptr<TBitmap> staticLayer_;
+    std::optional<TStaticKey> staticKey_;
+    std::unique_ptr<TBitmap> figureLayer_;
+    bool figureLayerValid_ = false;
+    std::string figureKey_; // of the figure layer, or of the back buffer while it shows Figures
+    std::string scratchKey_;
+    // The turtles without the head of the one drawn last, over the figure layer.
+    std::unique_ptr<TBitmap> trailLayer_;
+    bool trailLayerValid_ = false;
+    std::vector<TSurfaceFigure*> trailTurtles_;
+    std::vector<TSurfaceFigure::TTrailKey> trailKeys_;
+    TShown shown_ = TShown::Unknown;
+    TRect headArea_;
 
     friend class TSurfaceFigure;
 };

@@ -1,6 +1,7 @@
 #include "drawing/UZeichenfenster.h"
 
 #include "base/UCriticalSections.h"
+#include "base/UNumericFault.h"
 #include "drawing/UPlatform.h"
 
 namespace qor {
@@ -10,7 +11,20 @@ TLastPicture*& LastPictureSlot() {
     static TLastPicture* lastPicture = nullptr;
     return lastPicture;
 }
+
+bool& PaintOnDemandSlot() {
+    static bool onDemand = false;
+    return onDemand;
+}
 } // namespace
+
+void InstallPaintOnDemand(bool onDemand) {
+    PaintOnDemandSlot() = onDemand;
+}
+
+bool PaintOnDemandInstalled() {
+    return PaintOnDemandSlot();
+}
 
 void InstallLastPicture(TLastPicture* lastPicture) {
     LastPictureSlot() = lastPicture;
@@ -20,7 +34,8 @@ TLastPicture* InstalledLastPicture() {
     return LastPictureSlot();
 }
 
-TFZeichnen::TFZeichnen(TPlatform& platform) : form_(platform.CreateZeichenfensterForm()) {
+TFZeichnen::TFZeichnen(TPlatform& platform)
+    : form_(platform.CreateZeichenfensterForm()), onDemand_(PaintOnDemandInstalled()) {
     surface_ = std::make_unique<TDrawCanvas>(form_->PaintBox(), platform);
     form_->SetHandler(this);
     // The size the window opened with reaches the surface as a window's first resize would.
@@ -35,8 +50,31 @@ TFZeichnen::~TFZeichnen() {
     form_->SetHandler(nullptr);
 }
 
-void TFZeichnen::PaintBoxPaint(TPaintBox&) {
-    if (surface_) surface_->Paint();
+void TFZeichnen::Repaint() {
+    if (!onDemand_) return PaintNow();
+    TLock lock(ObjectsLock());
+    if (form_->PaintingEnabled && surface_) surface_->Refresh();
+}
+
+void TFZeichnen::Invalidate() {
+    if (onDemand_)
+        Repaint();
+    else
+        form_->Invalidate();
+}
+
+const TBitmap* TFZeichnen::UpdatedPicture() {
+    TLock lock(ObjectsLock());
+    if (!form_->PaintingEnabled || !surface_) return nullptr;
+    surface_->Update();
+    return &surface_->BackBuffer();
+}
+
+void TFZeichnen::PaintBoxPaint(TPaintBox& paintBox) {
+    if (!surface_) return;
+    if (!onDemand_) return surface_->Paint();
+    surface_->Update();
+    paintBox.Canvas().Draw(0, 0, surface_->BackBuffer());
 }
 
 void TFZeichnen::FormResize() {
@@ -45,8 +83,16 @@ void TFZeichnen::FormResize() {
 
 void TFZeichnen::FormClose() {
     TLastPicture* lastPicture = InstalledLastPicture();
-    if (lastPicture && surface_)
-        lastPicture->Keep(surface_->BackBuffer(), surface_->OriginX(), surface_->OriginY());
+    if (!lastPicture || !surface_) return;
+    if (onDemand_ && surface_->PictureChanged()) {
+        // The picture the window would show by now; a figure beyond the pixel range keeps the last one.
+        TLock lock(ObjectsLock());
+        try {
+            surface_->Update();
+        } catch (const TNumericFault&) {
+        }
+    }
+    lastPicture->Keep(surface_->BackBuffer(), surface_->OriginX(), surface_->OriginY());
 }
 
 void TFZeichnen::CopyPicture() {

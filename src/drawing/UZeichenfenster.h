@@ -21,6 +21,12 @@ class TPlatform;
 void InstallLastPicture(TLastPicture* lastPicture);
 TLastPicture* InstalledLastPicture();
 
+// Whether the drawing windows made from now on paint on demand: the run's refresh after a
+// statement (Repaint) then only checks and probes (TDrawCanvas::Refresh), and the picture is drawn
+// when the paint box paints or UpdatedPicture asks for it. Off by default: every refresh paints.
+void InstallPaintOnDemand(bool onDemand);
+bool PaintOnDemandInstalled();
+
 class TFZeichnen : private TZeichenfensterHandler {
 public:
     // A new window from the platform, placed at the top right of the work area, with a surface over
@@ -46,8 +52,22 @@ public:
     void UpdateCaption() { form_->UpdateCaption(); }
 
     void Show() { form_->Show(); }
-    // Paints the paint box now, through the window's paint handler (under ObjectsLock).
-    void Repaint() { form_->PaintBox().Repaint(); }
+    // The run's refresh after a statement: paints the paint box now, or, painting on demand,
+    // refreshes the surface under ObjectsLock (nothing once painting is disabled).
+    void Repaint();
+    // The same for a change the window asks to show (its colours).
+    void Invalidate();
+    // Paints the paint box now, through the window's paint handler (under ObjectsLock); painting
+    // on demand, the paint brings the back buffer up to date and copies it into the box.
+    void PaintNow() { form_->PaintBox().Repaint(); }
+    bool PaintsOnDemand() const { return onDemand_; }
+
+    // For a window on screen that shows at most one picture per frame: whether the picture
+    // changed since it was last brought up to date (no lock, cheap)...
+    bool PictureChanged() const { return surface_ && surface_->PictureChanged(); }
+    // ...and the up-to-date picture, under ObjectsLock, to show as it is. None once painting is
+    // disabled. A figure's fault (TNumericFault) passes on with the lock released.
+    const TBitmap* UpdatedPicture();
     // Keeps the picture as the last picture and hides the window.
     void Close() { form_->Close(); }
 
@@ -60,6 +80,7 @@ private:
 
     std::unique_ptr<TZeichenfensterForm> form_;
     std::unique_ptr<TDrawCanvas> surface_;
+    bool onDemand_;
 };
 
 } // namespace qor

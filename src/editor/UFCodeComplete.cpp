@@ -151,4 +151,22 @@ bool TFCodeComplete::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+TEditorCompletion::TEditorCompletion(TSHControl& editor, TFCodeComplete& popup, QWidget* editorWidget)
+    : editor_(editor), logic_(popup.Logic()) {
+    popup.SetEditorWidget(editorWidget);
+    logic_.Attach(
+        [&editor]() -> const TVarSpace* {
+            const TSyntaxcheck* check = editor.Syntaxcheck();
+            return check != nullptr ? check->PublishedSpace() : nullptr;
+        },
+        this);
+    editor_.SetCompletionHandler(this);
+}
+
+TEditorCompletion::~TEditorCompletion() {
+    logic_.HideCompletion();
+    logic_.Attach({}, nullptr);
+    editor_.SetCompletionHandler(nullptr);
+}
+
 } // namespace qor

@@ -4,6 +4,7 @@
 // key that reaches the pop-up anyway is passed on to the editor.
 
 #include "editor/UCodeComplete.h"
+#include "editor/USHControl.h"
 
 #include <QListWidget>
 #include <QWidget>
@@ -19,6 +20,7 @@ public:
     explicit TFCodeComplete(QWidget* parent = nullptr);
 
     TCodeComplete& Logic() { return logic_; }
+    const TCodeComplete& Logic() const { return logic_; }
     // The editor's window: the pop-up is placed in its coordinates and hands the focus back to it.
     void SetEditorWidget(QWidget* editor) { editorWidget_ = editor; }
 
@@ -43,6 +45,45 @@ private:
 
     TCodeComplete logic_;
     QWidget* editorWidget_ = nullptr;
+};
+
+// Joins an editor and the pop-up: completion as the editor calls it, and the editor as completion
+// reads and changes it. Proposals come from the editor's own syntax check.
+class TEditorCompletion : public TCompletionHandler, public TCompletionEditor {
+public:
+    // editorWidget: the editor's window, where the pop-up is placed; may be none.
+    TEditorCompletion(TSHControl& editor, TFCodeComplete& popup, QWidget* editorWidget);
+    ~TEditorCompletion() override;
+    TEditorCompletion(const TEditorCompletion&) = delete;
+    TEditorCompletion& operator=(const TEditorCompletion&) = delete;
+
+    // TCompletionHandler
+    bool Shown() const override { return logic_.CompletionShown(); }
+    void Hide() override { logic_.HideCompletion(); }
+    void AfterEdit() override { logic_.CompletionAfterEdit(); }
+    void Refilter() override { logic_.RefilterCompletion(); }
+    void SelectPrevious() override { logic_.SelectPrevious(); }
+    void SelectNext() override { logic_.SelectNext(); }
+    void Accept() override { logic_.AcceptProposal(); }
+
+    // TCompletionEditor
+    const TTextModel& Lines() const override { return editor_.Lines(); }
+    std::int32_t CaretLine() const override { return editor_.CaretLine(); }
+    std::int32_t CaretCol() const override { return editor_.CaretCol(); }
+    void AcceptProposal(std::string_view text, std::int32_t completionStart) override {
+        editor_.AcceptProposal(text, completionStart);
+    }
+    std::int32_t LeftMargin() const override { return editor_.LeftMargin(); }
+    std::int32_t TopMargin() const override { return editor_.TopMargin(); }
+    std::int32_t LeftCol() const override { return editor_.LeftCol(); }
+    std::int32_t CharWidth() const override { return editor_.CharWidth(); }
+    std::int32_t LineHeight() const override { return editor_.LineHeight(); }
+    std::int32_t LineSpacing() const override { return editor_.LineSpacing(); }
+    std::int32_t CaretRow() const override { return editor_.CaretRow(); }
+
+private:
+    TSHControl& editor_;
+    TCodeComplete& logic_;
 };
 
 } // namespace qor

@@ -155,10 +155,9 @@ void PrintRow(TPrinter& printer, const TPrintLayout& layout, std::int32_t row, i
     }
 }
 
-} // namespace
-
-void PrintLines(TPrinter& printer, TTextModel& lines, const TPrintRange& range, bool lineNumbers,
-                const THighlightLine& highlight) {
+// ensureRecord gives a line without a record its record, or does nothing.
+void PrintRange(TPrinter& printer, const TTextModel& lines, const TPrintRange& range, bool lineNumbers,
+                const THighlightLine& ensureRecord) {
     std::lock_guard<TCriticalSection> guard(LinesLock());
     const int count = lines.Count();
     TTextPlace from{0, 0};
@@ -188,10 +187,7 @@ void PrintLines(TPrinter& printer, TTextModel& lines, const TPrintRange& range, 
     printer.BeginDoc();
     std::int32_t row = 0;
     for (int d = from.Line; d <= to.Line && d < count; ++d) {
-        if (lines.ExistingLineInfo(d) == nullptr) {
-            if (highlight) highlight(d);
-            else HighlightWithFormatter(lines, d);
-        }
+        if (lines.ExistingLineInfo(d) == nullptr && ensureRecord) ensureRecord(d);
         const std::string& text = lines.Text(d);
         const TZeilenInformation* info = lines.ExistingLineInfo(d);
         const std::string_view styles = info != nullptr ? std::string_view(info->Styles) : std::string_view();
@@ -221,6 +217,20 @@ void PrintLines(TPrinter& printer, TTextModel& lines, const TPrintRange& range, 
         }
     }
     printer.EndDoc();
+}
+
+} // namespace
+
+void PrintLines(TPrinter& printer, TTextModel& lines, const TPrintRange& range, bool lineNumbers,
+                const THighlightLine& highlight) {
+    PrintRange(printer, lines, range, lineNumbers, [&](int line) {
+        if (highlight) highlight(line);
+        else HighlightWithFormatter(lines, line);
+    });
+}
+
+void PrintLines(TPrinter& printer, const TTextModel& lines, const TPrintRange& range, bool lineNumbers) {
+    PrintRange(printer, lines, range, lineNumbers, {});
 }
 
 } // namespace qor

@@ -1,5 +1,6 @@
 #include "editor/UQtPrint.h"
 
+#include "editor/USHControl.h"
 #include "qt/UQtText.h"
 
 #include <QCheckBox>
@@ -75,6 +76,28 @@ void TQtPrinter::NewPage() {
 
 void TQtPrinter::EndDoc() {
     if (painter_.isActive()) painter_.end();
+}
+
+// ---- TEditorPrinting ---------------------------------------------------------------------------------
+
+TEditorPrinting::TEditorPrinting(TSHControl& editor) : editor_(editor) {
+    editor_.SetPrintHook([](const TTextModel& lines, const TTextRange& range, bool lineNumbers) {
+        // The editor hands the whole text as the range from its start to its end.
+        const std::int32_t last = lines.Count() - 1;
+        const bool wholeText = range.FirstLine == 0 && range.FirstCol == 0 && range.LastLine == last &&
+                               range.LastCol == static_cast<std::int32_t>(lines.Text(last).size());
+        TQtPrinter printer(SharedPrinter());
+        PrintLines(printer, lines,
+                   {!wholeText, {range.FirstLine, range.FirstCol}, {range.LastLine, range.LastCol}}, lineNumbers);
+    });
+}
+
+bool TEditorPrinting::HasSelection() const {
+    return editor_.HasSelection();
+}
+
+void TEditorPrinting::Print(bool selectionOnly, bool lineNumbers) {
+    editor_.Print(selectionOnly, lineNumbers);
 }
 
 // ---- TFPrint --------------------------------------------------------------------------------------

@@ -796,7 +796,8 @@ void TSHControl::CopyToClipboard() {
     if (!HasSelection()) return;
     std::string text, styles;
     RangeTextAndStyles(OrderedSelection(), text, styles);
-    if (host_) host_->SetClipboard(text, std::string());
+    // The clipboard keeps the length itself, so the RTF needs no byte 0 behind it.
+    if (host_) host_->SetClipboard(text, BuildRtf(text, styles));
 }
 
 void TSHControl::CutToClipboard() {
@@ -1299,18 +1300,19 @@ void TSHControl::PaintRow(std::int32_t r) {
 // ---------------------------------------------------------------- printing
 
 void TSHControl::Print(bool selectionOnly, bool lineNumbers) {
-    TLock lock(LinesLock());
-    TTextRange range;
-    if (selectionOnly) {
-        if (!HasSelection()) return;
-        range = OrderedSelection();
-    } else {
-        if (lines_.Count() == 0) return;
-        range = {0, 0, LastLine(), LineLength(LastLine())};
-    }
-    for (std::int32_t d = std::max(range.FirstLine, 0); d <= std::min(range.LastLine, LastLine()); ++d)
-        if (!lines_.ExistingLineInfo(d)) HighlightLine(d);
-    if (printHook_) printHook_(lines_, range, lineNumbers);
+    if (!printerFactory_) return;
+    const std::unique_ptr<TPrinter> printer = printerFactory_();
+    if (printer) Print(*printer, selectionOnly, lineNumbers);
+}
+
+void TSHControl::Print(TPrinter& printer, bool selectionOnly, bool lineNumbers) {
+    if (selectionOnly && !HasSelection()) return;
+    const TTextRange sel = OrderedSelection();
+    TPrintRange range;
+    range.SelectionOnly = selectionOnly;
+    range.From = {sel.FirstLine, sel.FirstCol};
+    range.To = {sel.LastLine, sel.LastCol};
+    PrintLines(printer, lines_, range, lineNumbers, [this](int line) { HighlightLine(line); });
 }
 
 } // namespace qor

@@ -10,6 +10,7 @@
 
 #include "base/UFehler.h"
 #include "drawing/UCanvas.h"
+#include "editor/UPrint.h"
 #include "editor/UUndo.h"
 #include "frontend/UTextModel.h"
 #include "syntaxcheck/USyntaxcheck.h"
@@ -183,11 +184,9 @@ public:
     // Error records whose marks the gutter shows; not owned.
     void SetErrorList(const TFehlerVerwaltung* errorList) { errorList_ = errorList; }
     void SetCompletionHandler(TCompletionHandler* handler) { completion_ = handler; }
-    // Prints the range (a whole-text range when not selection-only) with or without line numbers;
-    // called with LinesLock held and every line of the range highlighted.
-    using TPrintHook =
-        std::function<void(const TTextModel& lines, const TTextRange& range, bool lineNumbers)>;
-    void SetPrintHook(TPrintHook hook) { printHook_ = std::move(hook); }
+    // Where Print(selectionOnly, lineNumbers) prints; the widget installs the program's printer.
+    using TPrinterFactory = std::function<std::unique_ptr<TPrinter>()>;
+    void SetPrinterFactory(TPrinterFactory factory) { printerFactory_ = std::move(factory); }
     void SetGutterImage(std::int32_t index, TGutterImage image);
     // The platform's button face, the colour of the gutter.
     void SetButtonFaceColor(TColor color) { buttonFace_ = color; }
@@ -296,8 +295,10 @@ public:
     void PaintRows(std::int32_t firstRow);
     void PaintRow(std::int32_t row);
 
-    // Print the whole text or the selection (nothing for an empty selection) through the print hook.
+    // Print the whole text or the selection (nothing for an empty selection), with its highlighting,
+    // on the installed printer (nothing without one). May throw TPrintError.
     void Print(bool selectionOnly, bool lineNumbers);
+    void Print(TPrinter& printer, bool selectionOnly, bool lineNumbers);
     // The plain text and the style codes of a range, lines joined by CR LF (styles CR LF too).
     void RangeTextAndStyles(const TTextRange& range, std::string& text, std::string& styles);
 
@@ -332,7 +333,7 @@ private:
     THighlightHook highlightHook_;
     std::function<void()> breakpointHook_;
     std::function<void()> changeHook_;
-    TPrintHook printHook_;
+    TPrinterFactory printerFactory_;
     const TFehlerVerwaltung* errorList_ = nullptr;
     TCompletionHandler* completion_ = nullptr;
     std::vector<TGutterImage> gutterImages_;

@@ -111,6 +111,7 @@ TSHControlWidget::TSHControlWidget(QWidget* parent)
     editor_ = std::make_unique<TSHControl>(static_cast<TEditorHost*>(this));
     editor_->SetButtonFaceColor(FromQRgb(palette().color(QPalette::Button).rgb()));
     LoadGutterImages();
+    editor_->SetPrinterFactory([] { return std::make_unique<TQtPrinter>(SharedPrinter()); });
 }
 
 TSHControlWidget::~TSHControlWidget() {

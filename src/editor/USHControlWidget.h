@@ -4,6 +4,7 @@
 // blinks the caret every 400 ms and turns keys, characters, mouse, wheel and focus into the logic's
 // calls. Arrows and Tab stay with the editor (no focus chain takes them).
 
+#include "editor/UQtPrint.h"
 #include "editor/USHControl.h"
 
 #include <QWidget>
@@ -16,7 +17,7 @@ namespace qor {
 
 class TQtBitmap;
 
-class TSHControlWidget : public QWidget, private TEditorHost {
+class TSHControlWidget : public QWidget, public TPrintEditor, private TEditorHost {
 public:
     explicit TSHControlWidget(QWidget* parent = nullptr);
     ~TSHControlWidget() override;
@@ -26,6 +27,10 @@ public:
 
     // The key code of the editor's tables for a Qt key, 0 for keys the editor does not know.
     static std::int32_t KeyCodeOf(int qtKey);
+
+    // TPrintEditor, for the print dialog: prints on the program's printer.
+    bool HasSelection() const override { return editor_->HasSelection(); }
+    void Print(bool selectionOnly, bool lineNumbers) override { editor_->Print(selectionOnly, lineNumbers); }
 
     // The picture as the editor painted it (for tests and screenshots).
     QImage Picture() const;

@@ -2,9 +2,12 @@
 
 #include "base/UCp1252.h"
 #include "editor/UQtPrint.h"
+#include "drawing/UPlatform.h"
+#include "mainwindow/UDebugControl.h"
 #include "mainwindow/UHelpTexts.h"
 #include "mainwindow/UInformation.h"
 #include "qt/UQtImages.h"
+#include "qt/UQtLastPicture.h"
 #include "runtime/UVariablen.h"
 #include "settings/UEinstellungen.h"
 #include "settings/UFallbackPassword.h"
@@ -139,18 +142,23 @@ TFMain::TFMain(const std::string& programFile, QWidget* parent) : QMainWindow(pa
         for (const TErrorListLine& line : lines)
             lbError_->addItem(FromCp(line.Text));
     };
-    errorList_.RepaintHook = [this] { editor_->Repaint(); };
+    // While the editor is being destroyed, its check thread may still publish (editor_ is null then).
+    errorList_.RepaintHook = [this] {
+        if (editor_) editor_->Repaint();
+    };
 
     TRunControl::THooks runHooks;
     runHooks.ProcessPendingInput = [] { QCoreApplication::processEvents(); };
     runHooks.ControlsChanged = [this] { ApplyRunControls(); };
     runHooks.ClickVariablen = [this] { BVariablenClick(); };
+    runHooks.RefreshVariables = [this] { panelUnten_->ShowVariables(RunSpace()); };
     runHooks.IntervalChanged = [this](int interval) { timer_->setInterval(interval); };
     runControl_ = std::make_unique<TRunControl>(*editor_, errorList_, std::move(runHooks));
 
     settings_ = std::make_unique<TEinstellungen>(ReadFallbackPassword());
     information_ = new TFInformation(this);
     printDialog_ = new TFPrint(this);
+    lastPicture_ = std::make_unique<TFLetztesZeichenfenster>(Platform());
 
     timer_ = new QTimer(this);
     timer_->setTimerType(Qt::PreciseTimer);
@@ -183,6 +191,7 @@ TFMain::~TFMain() {
     runControl_->BeginClosing();
     runControl_.reset();
     editor_.reset(); // waits for a running check thread
+    lastPicture_.reset();
 }
 
 QAction* TFMain::AddAction(const QString& name, const QString& text, const QString& hint,
@@ -304,10 +313,9 @@ void TFMain::CreatePanels(QWidget* client) {
     CreateHelpPages();
     splitter1_->addWidget(pcHelp_);
     pcHelp_->hide();
-    panelUnten_ = new QWidget(splitter2_);
+    panelUnten_ = new TVariablesPanel(splitter2_);
     panelUnten_->setObjectName("Panelunten");
-    auto* untenLayout = new QVBoxLayout(panelUnten_);
-    untenLayout->setContentsMargins(0, 0, 0, 0);
+    panelUnten_->BindButton(bVariablen_);
     splitter2_->addWidget(splitter1_);
     splitter2_->addWidget(panelUnten_);
     splitter2_->setStretchFactor(0, 1);
@@ -438,12 +446,17 @@ void TFMain::UpdateEditActions() {
     actions_.at("Redo")->setEnabled(edit && editor_->CanRedo());
 }
 
+const TVarSpace* TFMain::RunSpace() {
+    TInterpreter* interpreter = runControl_ ? runControl_->Interpreter() : nullptr;
+    return interpreter ? &interpreter->VarSpace() : nullptr;
+}
+
 void TFMain::BVariablenClick() {
-    const bool show = !runControl_->VariablesShown();
-    panelUnten_->setVisible(show);
-    if (show) splitter2_->setSizes({std::max(splitter2_->height() - kVariablesHeight, 0), kVariablesHeight});
-    runControl_->SetVariablesShown(show);
-    bVariablen_->setText(show ? QStringLiteral("Variablen ausblenden") : QStringLiteral("Variablen zeigen"));
+    panelUnten_->BVariablenClick(RunSpace());
+    const bool shown = panelUnten_->VariablesShown();
+    if (shown)
+        splitter2_->setSizes({std::max(splitter2_->height() - kVariablesHeight, 0), kVariablesHeight});
+    runControl_->SetVariablesShown(shown);
 }
 
 // --- file commands ---
@@ -588,7 +601,10 @@ void TFMain::BKlassenansichtClick() {
     if (Zufall(0, 39) == 10) information_->ShowNormal();
 }
 
-void TFMain::LetztesZeichenfenster1Click() {}
+void TFMain::LetztesZeichenfenster1Click() {
+    lastPicture_->show();
+    lastPicture_->raise();
+}
 
 void TFMain::InhaltdesZeichenfenstersKopierenClick() {
     dialogs_.Ask(QMessageBox::Information, QStringLiteral("Tipp:"),

@@ -35,6 +35,9 @@ namespace qor {
 class TEinstellungen;
 class TFInformation;
 class TFPrint;
+class TFLetztesZeichenfenster;
+class TVarSpace;
+class TVariablesPanel;
 
 inline constexpr char kProgramHeader[] = "// QOR 1.5 - Programm";
 
@@ -96,6 +99,8 @@ public:
     QListWidget* ErrorListBox() const { return lbError_; }
     QTimer* Timer() const { return timer_; }
     TFInformation* Information() const { return information_; }
+    TVariablesPanel* VariablesPanel() const { return panelUnten_; }
+    TFLetztesZeichenfenster* LastPictureWindow() const { return lastPicture_.get(); }
     bool InRunMode() const { return runControl_->RunMode(); }
 
 protected:
@@ -120,6 +125,8 @@ private:
     // A German message box about a file that could not be read or written.
     void ShowFileError(const std::string& error);
     bool FormCloseQuery();
+    // The variable space of the run, none in edit mode.
+    const TVarSpace* RunSpace();
 
     TFehlerVerwaltung errorList_;
     std::unique_ptr<TMainEditor> editor_;
@@ -146,13 +153,14 @@ private:
     QTreeWidget* tvKlassen_ = nullptr;
     QPlainTextEdit* mBefehle_ = nullptr;
     QPlainTextEdit* mKonstanten_ = nullptr;
-    QWidget* panelUnten_ = nullptr;
+    TVariablesPanel* panelUnten_ = nullptr;
     QListWidget* lbError_ = nullptr;
     QMenu* editorMenu_ = nullptr;
     QTimer* timer_ = nullptr;
     QTimer* timerInfo_ = nullptr;
     TFInformation* information_ = nullptr;
     TFPrint* printDialog_ = nullptr;
+    std::unique_ptr<TFLetztesZeichenfenster> lastPicture_;
     std::map<QString, QAction*> actions_;
     std::map<QString, QToolButton*> speedButtons_;
 };

@@ -256,4 +256,14 @@ void TQtCanvas::Draw(std::int32_t x, std::int32_t y, const TBitmap& source) {
             painter_->fillRect(QRect(x + sx, y + sy, 1, 1), ToQColor(source.Pixel(sx, sy)));
 }
 
+void TQtCanvas::DrawPart(const TRect& area, const TBitmap& source) {
+    const auto* qtSource = dynamic_cast<const TQtBitmap*>(&source);
+    if (!painter_ || !qtSource) return TCanvas::DrawPart(area, source);
+    const TRect r = Normalized(area);
+    if (r.Width() == 0 || r.Height() == 0) return;
+    painter_->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QRect part(r.Left, r.Top, r.Width(), r.Height());
+    painter_->drawImage(part.topLeft(), qtSource->Image(), part);
+}
+
 } // namespace qor

@@ -42,6 +42,7 @@ public:
     TColor GetPixel(std::int32_t x, std::int32_t y) override;
     void SetPixel(std::int32_t x, std::int32_t y, TColor color) override;
     void Draw(std::int32_t x, std::int32_t y, const TBitmap& source) override;
+    void DrawPart(const TRect& area, const TBitmap& source) override;
 
 protected:
     void DrawLine(TPoint from, TPoint to) override;

@@ -317,3 +317,24 @@ TEST(ControlTest, LineColorsAreKeptInTheRecordsAndReset) {
 
 } // namespace
 } // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+TEST(ControlTest, APasteBeyondTheLimitIsRefusedWithANotice) {
+    TEditorFixture f({"abc"});
+    f.host.clipboardText = std::string(MaxPasteBytes + 1, 'x');
+    f.editor.KeyPress(22);
+    EXPECT_EQ(f.Text(), std::vector<std::string>{"abc"});
+    EXPECT_EQ(f.editor.UndoCount(), 0);
+    ASSERT_EQ(f.host.messages.size(), 1u);
+    EXPECT_EQ(f.host.messages[0], PasteTooLargeMessage);
+    // Just at the limit it is pasted.
+    f.host.clipboardText = std::string(MaxPasteBytes, 'x');
+    f.editor.KeyPress(22);
+    EXPECT_EQ(f.editor.Lines().Text(0).size(), MaxPasteBytes + 3);
+    EXPECT_EQ(f.host.messages.size(), 1u);
+}
+
+} // namespace
+} // namespace qor::test

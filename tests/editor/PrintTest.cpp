@@ -1,12 +1,10 @@
 // The RTF of a copy and the print layout, on a recording printer.
-#include "editor/UPrint.h"
-
 #include "RecordingPrinter.h"
 #include "base/UCp1252.h"
 #include "base/UCriticalSections.h"
+#include "editor/UPrint.h"
 
 #include <gtest/gtest.h>
-
 #include <mutex>
 #include <thread>
 
@@ -31,7 +29,8 @@ struct TRtfCase {
 // Style codes written as digits: "02" is keyword, plain.
 std::string Codes(std::string_view digits) {
     std::string codes(digits);
-    for (char& c : codes) c = static_cast<char>(c - '0');
+    for (char& c : codes)
+        c = static_cast<char>(c - '0');
     return codes;
 }
 
@@ -44,23 +43,24 @@ TEST_P(BuildRtfTest, GivesHeaderThenStyledText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BuildRtfTest,
-    ::testing::Values(
-        TRtfCase{"KeywordThenPlain", "wenn a", "000022", "\\b wenn\\b0  a}"},
-        TRtfCase{"UmlautInComment", std::string("für"_cp), "333", "\\i\\cf2 f\\'fcr}"},
-        TRtfCase{"Empty", "", "", "}"},
-        TRtfCase{"LineBreakIsParThenLfCr", "a\r\nb", "2222", "a\\par\n\rb}"},
-        TRtfCase{"StringThenNumberReopensColour", "'x'5", "1114", "\\cf1 'x'\\cf0\\cf1 5}"},
-        TRtfCase{"CommentAcrossLinesKeepsStyleOverBreak", "{a\r\nb}", "333333", "\\i\\cf2 \\{a\\par\n\rb\\}}"},
-        TRtfCase{"HexEscapes", "\x80\xC4\xD6\xDC\xDF\xE4\xF6\xFC\xE9", "222222222",
-                 "\\'80\\'c4\\'d6\\'dc\\'df\\'e4\\'f6\\'fc\xE9}"},
-        TRtfCase{"BackslashEscaped", "a\\b", "222", "a\\\\b}"},
-        TRtfCase{"UnknownCodeClosesNothingOpensNothing", "ab", "07", "\\b a\\b0 b}"}),
+    ::testing::Values(TRtfCase{"KeywordThenPlain", "wenn a", "000022", "\\b wenn\\b0  a}"},
+                      TRtfCase{"UmlautInComment", std::string("für"_cp), "333", "\\i\\cf2 f\\'fcr}"},
+                      TRtfCase{"Empty", "", "", "}"},
+                      TRtfCase{"LineBreakIsParThenLfCr", "a\r\nb", "2222", "a\\par\n\rb}"},
+                      TRtfCase{"StringThenNumberReopensColour", "'x'5", "1114", "\\cf1 'x'\\cf0\\cf1 5}"},
+                      TRtfCase{"CommentAcrossLinesKeepsStyleOverBreak", "{a\r\nb}", "333333",
+                               "\\i\\cf2 \\{a\\par\n\rb\\}}"},
+                      TRtfCase{"HexEscapes", "\x80\xC4\xD6\xDC\xDF\xE4\xF6\xFC\xE9", "222222222",
+                               "\\'80\\'c4\\'d6\\'dc\\'df\\'e4\\'f6\\'fc\xE9}"},
+                      TRtfCase{"BackslashEscaped", "a\\b", "222", "a\\\\b}"},
+                      TRtfCase{"UnknownCodeClosesNothingOpensNothing", "ab", "07", "\\b a\\b0 b}"}),
     [](const ::testing::TestParamInfo<TRtfCase>& info) { return std::string(info.param.name); });
 
 // ---- print layout -----------------------------------------------------------------------------------
 
 void AddLines(TTextModel& lines, std::initializer_list<std::string> texts) {
-    for (const std::string& t : texts) lines.Add(t);
+    for (const std::string& t : texts)
+        lines.Add(t);
 }
 
 TPages Print(TTextModel& lines, TRecordingPrinter& printer, bool lineNumbers, TPrintRange range = {}) {
@@ -80,7 +80,8 @@ TEST(PrintLinesTest, WholeTextWithoutNumbersOnOnePage) {
 
 TEST(PrintLinesTest, NumbersAreAsWideAsTheLongestNumber) {
     TTextModel lines;
-    for (int i = 1; i <= 120; ++i) lines.Add("z" + std::to_string(i));
+    for (int i = 1; i <= 120; ++i)
+        lines.Add("z" + std::to_string(i));
     TRecordingPrinter printer(200, 20);
     const TPages pages = Print(lines, printer, true);
     ASSERT_EQ(pages.size(), 1u);
@@ -96,7 +97,8 @@ TEST(PrintLinesTest, DigitsFollowTheWholeTextEvenForASelection) {
     } cases[] = {{9, "1: z"}, {10, " 1: z"}, {999, "  1: z"}, {1000, "   1: z"}};
     for (const TCase& c : cases) {
         TTextModel lines;
-        for (int i = 0; i < c.lineCount; ++i) lines.Add("z");
+        for (int i = 0; i < c.lineCount; ++i)
+            lines.Add("z");
         TRecordingPrinter printer(5, 20);
         const TPages pages = Print(lines, printer, true, {true, {0, 0}, {0, 1}});
         ASSERT_EQ(pages.size(), 1u) << c.lineCount;
@@ -117,8 +119,9 @@ TEST(PrintLinesTest, PagesBreakAndARowStartingAPageShowsItsNumber) {
     TTextModel lines;
     AddLines(lines, {"eins", std::string(25, 'w'), "drei"});
     TRecordingPrinter printer(2, 20); // 2 rows, 17 characters each
-    EXPECT_EQ(Print(lines, printer, true),
-              (TPages{{"1: eins", "2: " + std::string(17, 'w')}, {"2: " + std::string(8, 'w'), "3: drei"}, {}}));
+    EXPECT_EQ(
+        Print(lines, printer, true),
+        (TPages{{"1: eins", "2: " + std::string(17, 'w')}, {"2: " + std::string(8, 'w'), "3: drei"}, {}}));
     EXPECT_EQ(printer.Pages(), 3) << "an exactly full last page is followed by an empty one";
 }
 
@@ -137,7 +140,7 @@ TEST(PrintLinesTest, SelectionPrintsExactlyTheSelectedCharacters) {
     };
     for (const TCase& c : cases) {
         TTextModel lines;
-    AddLines(lines, {"erste", "hallo welt", "drei"});
+        AddLines(lines, {"erste", "hallo welt", "drei"});
         TRecordingPrinter printer(10, 20);
         EXPECT_EQ(Print(lines, printer, true, {true, c.from, c.to}), c.pages) << c.name;
         EXPECT_EQ(printer.Jobs, c.pages.empty() ? 0 : 1) << c.name << ": an empty selection starts no job";
@@ -169,8 +172,8 @@ TEST(PrintLinesTest, FontsFollowTheStyleCodes) {
     struct TAt {
         int row, col;
         TFont font;
-    } expected[] = {{0, 0, keyword}, {0, 5, plain}, {0, 7, blue},    {0, 9, keyword},
-                    {0, 14, comment}, {0, 18, comment}, {1, 3, comment}, {1, 8, comment}, {1, 9, plain}, {1, 11, blue}};
+    } expected[] = {{0, 0, keyword},  {0, 5, plain},   {0, 7, blue},    {0, 9, keyword}, {0, 14, comment},
+                    {0, 18, comment}, {1, 3, comment}, {1, 8, comment}, {1, 9, plain},   {1, 11, blue}};
     for (const TAt& e : expected) {
         const TFont f = fontOf(e.row, e.col);
         EXPECT_EQ(f.bold, e.font.bold) << e.row << "," << e.col;

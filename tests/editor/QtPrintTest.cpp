@@ -1,18 +1,16 @@
 // Printing to a PDF file and reading it back, the RTF read by a real RTF reader, and the print dialog.
-#include "editor/UQtPrint.h"
-
 #include "base/UCp1252.h"
+#include "editor/UQtPrint.h"
 #include "frontend/UScanner.h"
 
 #include <QCheckBox>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
@@ -26,7 +24,8 @@ std::string Output(const std::string& command) {
     if (pipe == nullptr) return out;
     std::array<char, 4096> buffer{};
     std::size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        out.append(buffer.data(), n);
     EXPECT_EQ(pclose(pipe), 0) << command;
     return out;
 }
@@ -44,7 +43,8 @@ std::string PdfText(TTextModel& lines, const TPrintRange& range, bool lineNumber
 
 TEST(QtPrintTest, PdfShowsLineNumbersThreeDigitsWide) {
     TTextModel lines;
-    for (int i = 1; i <= 120; ++i) lines.Add("zeile" + std::to_string(i) + " := " + std::to_string(i));
+    for (int i = 1; i <= 120; ++i)
+        lines.Add("zeile" + std::to_string(i) + " := " + std::to_string(i));
     const std::string text = PdfText(lines, {}, true);
     EXPECT_NE(text.find("  7: zeile7 := 7\n"), std::string::npos) << text;
     EXPECT_NE(text.find(" 42: zeile42 := 42\n"), std::string::npos) << text;
@@ -54,7 +54,8 @@ TEST(QtPrintTest, PdfShowsLineNumbersThreeDigitsWide) {
 
 TEST(QtPrintTest, PdfOfASelectionHoldsOnlyTheSelectedCharacters) {
     TTextModel lines;
-    for (int i = 1; i <= 120; ++i) lines.Add("zeile" + std::to_string(i) + " := " + std::to_string(i));
+    for (int i = 1; i <= 120; ++i)
+        lines.Add("zeile" + std::to_string(i) + " := " + std::to_string(i));
     // From "42 := 42" in line 42 to "zeile4" of line 43.
     const std::string text = PdfText(lines, {true, {41, 5}, {42, 6}}, true);
     EXPECT_NE(text.find(" 42: 42 := 42\n"), std::string::npos) << text;

@@ -149,6 +149,13 @@ void TRecordingCanvas::Draw(std::int32_t x, std::int32_t y, const TBitmap& sourc
             Put(x + sx, y + sy, source.Pixel(sx, sy));
 }
 
+void TRecordingCanvas::DrawPart(const TRect& area, const TBitmap& source) {
+    Record("DrawPart", {area.Left, area.Top, area.Right, area.Bottom});
+    for (std::int32_t y = std::max(0, area.Top); y < std::min(source.Height(), area.Bottom); ++y)
+        for (std::int32_t x = std::max(0, area.Left); x < std::min(source.Width(), area.Right); ++x)
+            Put(x, y, source.Pixel(x, y));
+}
+
 void TRecordingCanvas::DrawLine(TPoint from, TPoint to) {
     Record("Line", {from.X, from.Y, to.X, to.Y});
 }

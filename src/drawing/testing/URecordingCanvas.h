@@ -1,7 +1,7 @@
 #pragma once
 // A canvas for tests of the core: it records every drawing call with the pen, brush and font in
 // force, and keeps a simple pixel store so that paint code that reads pixels back works. Only the
-// rectangle-shaped operations (FillRect, Rectangle, SetPixel, Draw) touch the pixels; lines,
+// rectangle-shaped operations (FillRect, Rectangle, SetPixel, Draw, DrawPart) touch the pixels; lines,
 // ellipses, polygons and text are recorded only.
 //
 // Text metrics are fixed so that tests can compute them: a line is FontPixelHeight(size) high and
@@ -18,7 +18,7 @@ namespace qor::testing {
 
 struct TCanvasCall {
     std::string Op;                 // "Rectangle", "Ellipse", "Polygon", "Polyline", "Line", "FillRect",
-                                    // "TextOut", "SetPixel", "Draw"
+                                    // "TextOut", "SetPixel", "Draw", "DrawPart"
     std::vector<std::int32_t> Args; // coordinates in call order; a colour for SetPixel
     std::string Text;               // TextOut's text
     TPen Pen;
@@ -58,6 +58,7 @@ public:
     TColor GetPixel(std::int32_t x, std::int32_t y) override;
     void SetPixel(std::int32_t x, std::int32_t y, TColor color) override;
     void Draw(std::int32_t x, std::int32_t y, const TBitmap& source) override;
+    void DrawPart(const TRect& area, const TBitmap& source) override;
 
 protected:
     void DrawLine(TPoint from, TPoint to) override;

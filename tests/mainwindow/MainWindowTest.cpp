@@ -1,0 +1,406 @@
+// The main window on the offscreen platform: caption, file commands with their questions, closing,
+// the run controls, menus and the help memos. Dialogs are answered by a script.
+#include "mainwindow/UMain.h"
+
+#include "base/UCp1252.h"
+#include "drawing/UPlatform.h"
+#include "mainwindow/UHelpTexts.h"
+#include "qt/UQtPlatform.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace qor::test {
+namespace {
+
+class WidgetEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "test_mainwindow";
+        static char* argv[] = {name, nullptr};
+        application_ = std::make_unique<QApplication>(argc, argv);
+        InstallPlatform(std::make_unique<TQtHeadlessPlatform>());
+    }
+    void TearDown() override {
+        InstallPlatform(nullptr);
+        application_.reset();
+    }
+
+private:
+    std::unique_ptr<QApplication> application_;
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new WidgetEnvironment);
+
+struct TQuestion {
+    QString Caption;
+    QString Text;
+    QMessageBox::StandardButtons Buttons;
+};
+
+std::string ReadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("qor-main-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override {
+        window_.reset();
+        std::filesystem::remove_all(folder_);
+    }
+
+    TFMain& Open(const std::string& file = {}) {
+        window_ = std::make_unique<TFMain>(file);
+        TMainDialogs dialogs;
+        dialogs.Ask = [this](QMessageBox::Icon, const QString& caption, const QString& text,
+                             QMessageBox::StandardButtons buttons) {
+            asked_.push_back({caption, text, buttons});
+            if (answers_.empty()) return QMessageBox::Cancel;
+            const QMessageBox::StandardButton answer = answers_.front();
+            answers_.pop_front();
+            return answer;
+        };
+        dialogs.OpenFileName = [this](const QString&) { return chosenFile_; };
+        dialogs.SaveFileName = [this](const QString& proposed) {
+            proposedSave_ = proposed;
+            return chosenFile_;
+        };
+        window_->SetDialogs(dialogs);
+        return *window_;
+    }
+
+    std::string File(const std::string& name, const std::string& bytes) {
+        const std::filesystem::path file = folder_ / name;
+        WriteFile(file, bytes);
+        return file.string();
+    }
+
+    std::string Text() {
+        TTextModel& lines = window_->Editor().Lines();
+        std::string text;
+        for (int i = 0; i < lines.Count(); ++i)
+            text += (i ? "\n" : "") + Cp1252ToUtf8(lines.Text(i));
+        return text;
+    }
+
+    void Type(const QString& text) { QTest::keyClicks(window_->Editor().Widget(), text); }
+
+    std::filesystem::path folder_;
+    std::unique_ptr<TFMain> window_;
+    std::vector<TQuestion> asked_;
+    std::deque<QMessageBox::StandardButton> answers_;
+    QString chosenFile_;
+    QString proposedSave_;
+};
+
+TEST_F(MainWindow, CaptionNamesTheFileWithoutItsFolder) {
+    EXPECT_EQ(Open().windowTitle(), "QOR 1.5.9 (Qorlinga)");
+    const std::string file = File("haus.qor", "// QOR 1.5 - Programm\r\nx: Integer\r\n");
+    EXPECT_EQ(Open(file).windowTitle(), "QOR 1.5.9 - haus.qor");
+    EXPECT_EQ(Text(), "x: Integer");
+}
+
+TEST_F(MainWindow, OpenWarnsAboutAForeignHeaderOnly) {
+    const struct {
+        const char* Bytes;
+        bool Warns;
+        const char* Text;
+    } cases[] = {
+        {"// QOR 1.5 - Programm\r\nx: Integer\r\n", false, "x: Integer"},
+        {"// QOR 1.5\r\nx: Integer\r\n", false, "x: Integer"},
+        {"// Anderes Programm\r\nx: Integer\r\n", true, "x: Integer"},
+        {"", false, ""},
+    };
+    Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Bytes);
+        asked_.clear();
+        chosenFile_ = QString::fromStdString(File("p.qor", c.Bytes));
+        window_->OeffnenExecute();
+        EXPECT_EQ(Text(), c.Text);
+        EXPECT_EQ(window_->windowTitle(), "QOR 1.5.9 - p.qor");
+        ASSERT_EQ(asked_.size(), c.Warns ? 1u : 0u);
+        if (c.Warns) {
+            EXPECT_EQ(asked_[0].Caption, "Warnung!");
+            EXPECT_EQ(asked_[0].Text, "Dieses Programm wurde nicht für QOR 1.5 geschrieben.");
+        }
+    }
+    EXPECT_TRUE(window_->Timer()->isActive());
+}
+
+TEST_F(MainWindow, CancellingTheDiscardQuestionKeepsTextNameAndTitle) {
+    Open(File("a.qor", "// QOR 1.5 - Programm\r\nalt\r\n"));
+    Type("x");
+    chosenFile_ = QString::fromStdString(File("b.qor", "// QOR 1.5 - Programm\r\nneu\r\n"));
+    answers_ = {QMessageBox::Cancel};
+    window_->OeffnenExecute();
+    ASSERT_EQ(asked_.size(), 1u);
+    EXPECT_EQ(asked_[0].Text, "Soll das aktuelle Programm verworfen werden?");
+    EXPECT_EQ(Text(), "xalt");
+    EXPECT_EQ(window_->windowTitle(), "QOR 1.5.9 - a.qor");
+}
+
+TEST_F(MainWindow, AFileThatCannotBeReadIsReportedInGermanAndNothingIsLost) {
+    Open(File("a.qor", "// QOR 1.5 - Programm\r\nalt\r\n"));
+    chosenFile_ = QString::fromStdString((folder_ / "fehlt.qor").string());
+    window_->OeffnenExecute();
+    ASSERT_EQ(asked_.size(), 1u);
+    EXPECT_TRUE(asked_[0].Text.startsWith("Die Datei \"")) << asked_[0].Text.toStdString();
+    EXPECT_EQ(Text(), "alt");
+    EXPECT_EQ(window_->windowTitle(), "QOR 1.5.9 - a.qor");
+}
+
+TEST_F(MainWindow, NewAsksEvenWhenNothingChanged) {
+    Open(File("a.qor", "// QOR 1.5 - Programm\r\nalt\r\n"));
+    answers_ = {QMessageBox::Cancel, QMessageBox::Ok};
+    window_->NeuExecute();
+    EXPECT_EQ(Text(), "alt");
+    window_->NeuExecute();
+    ASSERT_EQ(asked_.size(), 2u);
+    EXPECT_EQ(asked_[1].Text, "Soll das aktuelle Programm verworfen werden?");
+    EXPECT_EQ(asked_[1].Buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(Text(), "");
+    EXPECT_EQ(window_->windowTitle(), "QOR 1.5.9 (Qorlinga)");
+}
+
+TEST_F(MainWindow, SaveDuringARunLeavesRunModeFirst) {
+    const std::string file = File("a.qor", "// QOR 1.5 - Programm\r\nx: Integer\r\n");
+    Open(file);
+    Type("y: Real");
+    window_->BStartenClick();
+    ASSERT_TRUE(window_->InRunMode());
+    window_->Action("Speichern")->trigger();
+    EXPECT_FALSE(window_->InRunMode());
+    EXPECT_EQ(ReadFile(file), "// QOR 1.5 - Programm\r\ny: Realx: Integer\r\n");
+}
+
+TEST_F(MainWindow, SaveAsTakesTheChosenNameAndTheCaption) {
+    Open();
+    Type("x: Integer");
+    chosenFile_ = QString::fromStdString((folder_ / "neu.qor").string());
+    EXPECT_TRUE(window_->SpeichernUnterExecute());
+    EXPECT_EQ(ReadFile(folder_ / "neu.qor"), "// QOR 1.5 - Programm\r\nx: Integer\r\n");
+    EXPECT_EQ(window_->windowTitle(), "QOR 1.5.9 - neu.qor");
+}
+
+TEST_F(MainWindow, ClosingAModifiedProgramAsksAndOnlyNoCloses) {
+    const struct {
+        QMessageBox::StandardButton Answer;
+        bool Closes;
+        bool Saved;
+    } cases[] = {{QMessageBox::Yes, false, true}, {QMessageBox::No, true, false}, {QMessageBox::Cancel, false, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Answer);
+        const std::string file = File("a.qor", "// QOR 1.5 - Programm\r\nalt\r\n");
+        Open(file);
+        Type("x");
+        asked_.clear();
+        answers_ = {c.Answer};
+        EXPECT_EQ(window_->close(), c.Closes);
+        ASSERT_EQ(asked_.size(), 1u);
+        EXPECT_EQ(asked_[0].Caption, "Warnung:");
+        EXPECT_EQ(asked_[0].Text, "Wollen Sie vorher noch abspeichern?");
+        EXPECT_EQ(ReadFile(file) == "// QOR 1.5 - Programm\r\nxalt\r\n", c.Saved);
+    }
+}
+
+TEST_F(MainWindow, AFailedSaveOnClosingKeepsTheWindowOpenWithAGermanMessage) {
+    Open(File("a.qor", "// QOR 1.5 - Programm\r\nalt\r\n"));
+    Type("x");
+    std::filesystem::remove_all(folder_); // the folder is gone: the save must fail
+    answers_ = {QMessageBox::Yes, QMessageBox::Ok};
+    EXPECT_FALSE(window_->close());
+    ASSERT_EQ(asked_.size(), 2u);
+    EXPECT_TRUE(asked_[1].Text.endsWith("\" konnte nicht gespeichert werden.")) << asked_[1].Text.toStdString();
+    EXPECT_TRUE(window_->Editor().Modified());
+}
+
+TEST_F(MainWindow, AnUnchangedProgramClosesWithoutAQuestion) {
+    Open(File("a.qor", "// QOR 1.5 - Programm\r\nalt\r\n"));
+    EXPECT_TRUE(window_->close());
+    EXPECT_TRUE(asked_.empty());
+}
+
+TEST_F(MainWindow, ClosingDuringARunEndsItAndLaterTicksDoNothing) {
+    Open(File("a.qor", "// QOR 1.5 - Programm\r\nx: Integer\r\nwiederhole immer\r\n  x := x + 1\r\n*wiederhole\r\n"));
+    window_->BStartenClick();
+    window_->Action("Start")->trigger();
+    window_->RunControl().TimerTimer();
+    ASSERT_GT(window_->RunControl().ExecutedSteps(), 0);
+    EXPECT_TRUE(window_->close());
+    EXPECT_FALSE(window_->Timer()->isActive());
+    EXPECT_EQ(window_->RunControl().Interpreter(), nullptr);
+    window_->RunControl().TimerTimer();
+    EXPECT_FALSE(window_->RunControl().InTick());
+}
+
+TEST_F(MainWindow, RunModeShowsTheRunControlsAndHidesTheEditCommands) {
+    Open(File("a.qor", "// QOR 1.5 - Programm\r\nx: Integer\r\nx := 1\r\n"));
+    window_->show();
+    const auto visible = [this](const char* button) { return window_->SpeedButton(button)->isVisible(); };
+    EXPECT_TRUE(window_->StartButton()->isVisible());
+    EXPECT_FALSE(visible("Start"));
+    EXPECT_TRUE(visible("Oeffnen"));
+    window_->BStartenClick();
+    EXPECT_FALSE(window_->StartButton()->isVisible());
+    EXPECT_TRUE(window_->EditButton()->isVisible());
+    EXPECT_TRUE(window_->SpeedBar()->isVisible());
+    EXPECT_TRUE(window_->VariablesButton()->isVisible());
+    for (const char* name : {"Start", "Stop", "Schritt"})
+        EXPECT_TRUE(visible(name)) << name;
+    for (const char* name : {"Pause", "Oeffnen", "Speichern", "Kopieren", "Ausschneiden", "Einfuegen", "Rueckgaengig", "Redo"})
+        EXPECT_FALSE(visible(name)) << name;
+    for (const char* name : {"Kopieren", "Ausschneiden", "Einfuegen", "Rueckgaengig"})
+        EXPECT_FALSE(window_->Action(name)->isEnabled()) << name;
+    window_->Action("Start")->trigger();
+    EXPECT_TRUE(visible("Pause"));
+    EXPECT_FALSE(visible("Start"));
+    EXPECT_FALSE(visible("Schritt"));
+    window_->BBearbeitenClick();
+    EXPECT_TRUE(window_->StartButton()->isVisible());
+    EXPECT_FALSE(visible("Pause"));
+    EXPECT_TRUE(window_->Action("Kopieren")->isEnabled());
+    window_->close();
+}
+
+TEST_F(MainWindow, UndoIsEnabledOnlyWithUndoStepsInEditMode) {
+    Open();
+    EXPECT_FALSE(window_->Action("Rueckgaengig")->isEnabled());
+    Type("x");
+    EXPECT_TRUE(window_->Action("Rueckgaengig")->isEnabled());
+    EXPECT_FALSE(window_->Action("Redo")->isEnabled());
+    window_->Action("Rueckgaengig")->trigger();
+    EXPECT_EQ(Text(), "");
+    EXPECT_TRUE(window_->Action("Redo")->isEnabled());
+}
+
+TEST_F(MainWindow, MenusCarryTheirCaptions) {
+    Open();
+    std::vector<std::string> seen;
+    for (QAction* menu : window_->menuBar()->actions()) {
+        std::string line = menu->text().toStdString() + ":";
+        for (QAction* item : menu->menu()->actions())
+            line += " " + item->text().toStdString() + ";";
+        seen.push_back(line);
+    }
+    const std::vector<std::string> expected = {
+        "Datei: Neu; Öffnen; Speichern; Speichern unter ...; Drucken ...; Einstellungen ...; Schließen;",
+        "Bearbeiten: &Rückgängig; Ausschneiden; Kopieren; Einfügen; Vorwärts;",
+        "Programm: Letztes Zeichenfenster...; Inhalt des Zeichenfensters kopieren ...;",
+        "Information: Information ...;"};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(MainWindow, ActionsHaveTheirHintsAndShortcuts) {
+    Open();
+    const struct {
+        const char* Name;
+        const char* Hint;
+        const char* Key;
+    } rows[] = {{"Oeffnen", "Datei Öffnen", "F3"},  {"Speichern", "Datei Speichern", "F2"},
+                {"SpeichernUnter", "Speichern unter ...", "Ctrl+S"}, {"Kopieren", "Kopieren", "Ctrl+C"},
+                {"Ausschneiden", "Ausschneiden", "Ctrl+X"},          {"Einfuegen", "Einfügen", "Ctrl+V"},
+                {"Rueckgaengig", "Rückgängig", "Ctrl+Z"},            {"Redo", "Vorwärts", ""},
+                {"Start", "Start", "F9"},                            {"Pause", "Pause", "F10"},
+                {"Stop", "Stop", "F11"},                             {"Schritt", "Einzelschritt", "F8"}};
+    for (const auto& row : rows) {
+        QAction* action = window_->Action(row.Name);
+        ASSERT_NE(action, nullptr) << row.Name;
+        EXPECT_EQ(action->toolTip().toStdString(), row.Hint);
+        EXPECT_EQ(action->shortcut().toString().toStdString(), row.Key) << row.Name;
+    }
+}
+
+TEST_F(MainWindow, HelpButtonTogglesThePagesAndItsCaption) {
+    Open();
+    window_->show();
+    EXPECT_EQ(window_->HelpButton()->text(), "Hilfe zeigen ...");
+    EXPECT_FALSE(window_->HelpPages()->isVisible());
+    window_->BKlassenansichtClick();
+    EXPECT_TRUE(window_->HelpPages()->isVisible());
+    EXPECT_EQ(window_->HelpButton()->text(), "Hilfe ausblenden");
+    window_->BKlassenansichtClick();
+    EXPECT_FALSE(window_->HelpPages()->isVisible());
+    EXPECT_EQ(window_->HelpButton()->text(), "Hilfe zeigen...");
+    const QTabWidget* pages = window_->HelpPages();
+    ASSERT_EQ(pages->count(), 3);
+    EXPECT_EQ(pages->tabText(0), "Klassen");
+    EXPECT_EQ(pages->tabText(1), "Befehle");
+    EXPECT_EQ(pages->tabText(2), "Konstanten");
+}
+
+TEST_F(MainWindow, CopyDrawingMenuExplainsTheRightClick) {
+    Open();
+    window_->InhaltdesZeichenfenstersKopierenClick();
+    ASSERT_EQ(asked_.size(), 1u);
+    EXPECT_EQ(asked_[0].Caption, "Tipp:");
+    EXPECT_EQ(asked_[0].Text, "Klicken Sie mit der rechten Maustaste auf das Zeichenfenster!");
+}
+
+TEST_F(MainWindow, ErrorListClickLeadsTheEditorToTheRecord) {
+    Open(File("a.qor", "// QOR 1.5 - Programm\r\nx: Integer\r\nx := 1 / 0\r\n"));
+    window_->BStartenClick();
+    window_->Action("Start")->trigger();
+    window_->RunControl().TimerTimer();
+    ASSERT_EQ(window_->ErrorListBox()->count(), 1);
+    EXPECT_TRUE(window_->ErrorListBox()->item(0)->text().startsWith("Laufzeitfehler: (Z.1 Sp."));
+    window_->BBearbeitenClick();
+    EXPECT_EQ(window_->ErrorListBox()->count(), 0);
+}
+
+// The memos' lines: headings underlined to their length, every template with three-blank statements.
+TEST(HelpTexts, HeadingsAreUnderlinedAndTemplatesIndented) {
+    const auto check = [](const std::vector<std::string>& lines, char underline, std::size_t headings) {
+        std::size_t found = 0;
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+            if (!lines[i + 1].empty() && lines[i + 1] == std::string(lines[i + 1].size(), underline)) {
+                ++found;
+                EXPECT_EQ(QString::fromStdString(lines[i]).size(), static_cast<int>(lines[i + 1].size()))
+                    << lines[i];
+            }
+        EXPECT_EQ(found, headings);
+    };
+    const std::vector<std::string> befehle = BefehleLines();
+    check(befehle, '=', 2);
+    check(KonstantenLines(), '-', 5);
+    EXPECT_EQ(befehle.front(), "Variablendeklaration:");
+    std::vector<std::string> ends;
+    for (std::size_t i = 1; i < befehle.size(); ++i)
+        if (befehle[i - 1] == "   <Anweisungen>") ends.push_back(befehle[i]);
+    const std::vector<std::string> expected = {"*wiederhole", "*wiederhole", "*solange", "*wiederhole",
+                                               "*wiederhole solange <Bedingung>", "*wiederhole bis <Bedingung>",
+                                               "*wenn", "sonst", "*wenn", "*für", "ende"};
+    EXPECT_EQ(ends, expected);
+    EXPECT_EQ(KonstantenLines().back(), "*wiederhole");
+}
+
+} // namespace
+} // namespace qor::test
