@@ -81,14 +81,8 @@ void TQtPrinter::EndDoc() {
 // ---- TEditorPrinting ---------------------------------------------------------------------------------
 
 TEditorPrinting::TEditorPrinting(TSHControl& editor) : editor_(editor) {
-    editor_.SetPrintHook([](const TTextModel& lines, const TTextRange& range, bool lineNumbers) {
-        // The editor hands the whole text as the range from its start to its end.
-        const std::int32_t last = lines.Count() - 1;
-        const bool wholeText = range.FirstLine == 0 && range.FirstCol == 0 && range.LastLine == last &&
-                               range.LastCol == static_cast<std::int32_t>(lines.Text(last).size());
-        TQtPrinter printer(SharedPrinter());
-        PrintLines(printer, lines,
-                   {!wholeText, {range.FirstLine, range.FirstCol}, {range.LastLine, range.LastCol}}, lineNumbers);
+    editor_.SetPrinterFactory([]() -> std::unique_ptr<TPrinter> {
+        return std::make_unique<TQtPrinter>(SharedPrinter());
     });
 }
 
