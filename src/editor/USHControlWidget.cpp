@@ -114,13 +114,12 @@ TSHControlWidget::TSHControlWidget(QWidget* parent)
     completion_ = std::make_unique<TEditorCompletion>(*editor_, *completionPopup_, this);
     editor_->SetButtonFaceColor(FromQRgb(palette().color(QPalette::Button).rgb()));
     LoadGutterImages();
-    printing_ = std::make_unique<TEditorPrinting>(*editor_);
+    editor_->SetPrinterFactory([] { return std::make_unique<TQtPrinter>(SharedPrinter()); });
 }
 
 TSHControlWidget::~TSHControlWidget() {
     // The logic talks to this host until it is gone.
     completion_.reset();
-    printing_.reset();
     editor_.reset();
 }
 

@@ -69,7 +69,6 @@ private:
 
     std::unique_ptr<TQtBitmap> picture_;
     std::unique_ptr<TSHControl> editor_;
-    std::unique_ptr<TEditorPrinting> printing_; // prints on the program's printer
     QScrollBar* hBar_ = nullptr;
     QScrollBar* vBar_ = nullptr;
     QTimer* caretTimer_ = nullptr;
