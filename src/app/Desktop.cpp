@@ -67,7 +67,6 @@ private:
 int RunDesktop(int& argc, char** argv, std::chrono::steady_clock::time_point start) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QOR"));
-    QApplication::setApplicationDisplayName(QStringLiteral("QOR"));
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QTranslator translator;
     LoadGermanTexts(application, translator);
