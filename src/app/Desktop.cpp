@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "drawing/UPlatform.h"
+#include "drawing/UZeichenfenster.h"
 #include "mainwindow/UMain.h"
 #include "qt/UQtDesktopPlatform.h"
 
@@ -36,6 +37,8 @@ int RunDesktop(int& argc, char** argv) {
     QTranslator translator;
     LoadGermanTexts(application, translator);
     InstallPlatform(std::make_unique<TQtDesktopPlatform>());
+    // A running program's windows show at most one picture per tick (TRunControl::ShowPictures).
+    InstallPaintOnDemand(true);
 
     const std::vector<std::string> arguments(argv, argv + argc);
     int status = 0;

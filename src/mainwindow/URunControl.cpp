@@ -1,6 +1,8 @@
 #include "mainwindow/URunControl.h"
 
 #include "base/UCriticalSections.h"
+#include "base/UNumericFault.h"
+#include "classes/UFenster.h"
 #include "runtime/UVariablen.h"
 
 #include <algorithm>
@@ -171,6 +173,7 @@ void TRunControl::SchrittExecute() {
     {
         TLock run(RunLock());
         Step(TStepMode::SingleStep);
+        ShowPictures();
     }
     ShowCurrentLine();
     if (interpreter_->HasError()) ShowError();
@@ -187,6 +190,19 @@ TStepResult TRunControl::Step(TStepMode mode) {
     }
     if (!result.Stopped) ++executedSteps_;
     return result;
+}
+
+void TRunControl::ShowPictures() {
+    if (!interpreter_) return;
+    for (const TFenster* window : interpreter_->Windows()) {
+        TFZeichnen* form = window->Form();
+        if (!form || !form->PaintsOnDemand() || !form->PictureChanged()) continue;
+        try {
+            form->PaintNow();
+        } catch (const TNumericFault&) {
+            // The statement's refresh met the same fault and reported it.
+        }
+    }
 }
 
 void TRunControl::TimerTimer() {
@@ -214,6 +230,7 @@ void TRunControl::TimerTimer() {
                 --limit;
                 if (markEachStatement_) ShowCurrentLine();
             }
+            ShowPictures();
             if (scanner_->AtEnd()) {
                 ShowCurrentLine();
                 running_ = false;
