@@ -1,8 +1,8 @@
 #include "mainwindow/UMain.h"
 
 #include "base/UCp1252.h"
-#include "editor/UQtPrint.h"
 #include "classes/UKlassen.h"
+#include "editor/UQtPrint.h"
 #include "drawing/UPlatform.h"
 #include "mainwindow/UDebugControl.h"
 #include "mainwindow/UErrorList.h"
@@ -141,11 +141,6 @@ TFMain::TFMain(const std::string& programFile, QWidget* parent) : QMainWindow(pa
     editor_->SetContextMenu(editorMenu_);
 
     lbError_->Attach(errorList_);
-    lbError_->GoToPlace = [this](const TFehler& record) {
-        editor_->ScrollIntoView(record.Line, record.Column);
-        editor_->SetCaret(record.Line, record.Column);
-        editor_->SetFocus();
-    };
     // While the editor is being destroyed, its check thread may still publish (editor_ is null then).
     errorList_.RepaintHook = [this] {
         if (editor_) editor_->Repaint();
@@ -175,6 +170,8 @@ TFMain::TFMain(const std::string& programFile, QWidget* parent) : QMainWindow(pa
     connect(timerInfo_, &QTimer::timeout, this, &TFMain::TimerInfoTimer);
 
     CreateMenus();
+    // The settings dialog and its password prompt are not part of the program yet.
+    actions_.at("Einstellungen")->setEnabled(false);
     move(0, 0);
 
     if (!programFile.empty()) {
@@ -326,9 +323,13 @@ void TFMain::CreatePanels(QWidget* client) {
     splitter2_->setStretchFactor(1, 0);
     panelUnten_->hide();
 
-    // Font, item height and the click and double click binding are the box's own.
     lbError_ = new TErrorListBox(client);
     lbError_->setObjectName("LBError");
+    lbError_->GoToPlace = [this](const TFehler& record) {
+        editor_->ScrollIntoView(record.Line, record.Column);
+        editor_->SetCaret(record.Line, record.Column);
+        editor_->SetFocus();
+    };
 
     editorMenu_ = new QMenu(this);
 }
@@ -353,6 +354,9 @@ void TFMain::CreateHelpPages() {
     pcHelp_->addTab(tvKlassen_, QStringLiteral("Klassen"));
     pcHelp_->addTab(mBefehle_, QStringLiteral("Befehle"));
     pcHelp_->addTab(mKonstanten_, QStringLiteral("Konstanten"));
+    // The tree comes from a factory of its own, which goes again once the tree is built.
+    const auto factory = std::make_unique<TKlassenFabrik>();
+    BuildClassTree(*tvKlassen_, *factory);
 }
 
 void TFMain::CreateMenus() {

@@ -34,6 +34,7 @@ class QTreeWidget;
 namespace qor {
 
 class TEinstellungen;
+class TErrorListBox;
 class TFInformation;
 class TFPrint;
 class TFLetztesZeichenfenster;
@@ -97,7 +98,7 @@ public:
     QPushButton* VariablesButton() const { return bVariablen_; }
     QSlider* SpeedBar() const { return tbSpeed_; }
     QTabWidget* HelpPages() const { return pcHelp_; }
-    QListWidget* ErrorListBox() const { return lbError_; }
+    TErrorListBox* ErrorListBox() const { return lbError_; }
     QTimer* Timer() const { return timer_; }
     TFInformation* Information() const { return information_; }
     TVariablesPanel* VariablesPanel() const { return panelUnten_; }
