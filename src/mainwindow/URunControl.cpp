@@ -178,18 +178,10 @@ void TRunControl::SchrittExecute() {
         Step(TStepMode::SingleStep);
         ShowPictures();
     }
-    ShowPictures();
     ShowCurrentLine();
     if (interpreter_->HasError()) ShowError();
     editor_.SetFocus();
     errorList_.Redraw();
-}
-
-void TRunControl::ShowPictures() {
-    // Windows that paint on demand only note a statement's change; the window shows it once per tick.
-    for (TFenster* window : interpreter_->Windows())
-        if (TFZeichnen* form = window->Form(); form && form->PaintsOnDemand() && form->PictureChanged())
-            form->Form().Invalidate();
 }
 
 TStepResult TRunControl::Step(TStepMode mode) {
