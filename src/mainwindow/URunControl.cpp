@@ -185,13 +185,6 @@ void TRunControl::SchrittExecute() {
     errorList_.Redraw();
 }
 
-void TRunControl::ShowPictures() {
-    // Windows that paint on demand only note a statement's change; the window shows it once per tick.
-    for (TFenster* window : interpreter_->Windows())
-        if (TFZeichnen* form = window->Form(); form && form->PaintsOnDemand() && form->PictureChanged())
-            form->Form().Invalidate();
-}
-
 TStepResult TRunControl::Step(TStepMode mode) {
     if (executedSteps_ == 0) runSeed_ = RandomSeed();
     TStepResult result;

@@ -137,7 +137,6 @@ private:
     void ShowPictures();
     TStepResult Step(TStepMode mode);
     void ShowError();
-    void ShowPictures();
     bool CanStep() const;
 
     TRunEditor& editor_;
