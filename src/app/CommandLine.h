@@ -21,7 +21,8 @@ int RunCommandLine(const std::vector<std::string>& args, TCommandLineIo io);
 // Whether an argument names a program for the desktop program: its last three characters,
 // lower-cased, are "qor".
 bool IsProgramArgument(const std::string& argument);
-// The program the desktop program opens: the last such argument of the whole command line, or empty.
+// The program the desktop program opens: the last such argument (the program's own path is not one of
+// them), or empty.
 std::string ProgramArgument(const std::vector<std::string>& arguments);
 
 // The German help text.

@@ -1,6 +1,8 @@
 #include "mainwindow/URunControl.h"
 
 #include "base/UCriticalSections.h"
+#include "base/UNumericFault.h"
+#include "classes/UFenster.h"
 #include "runtime/UVariablen.h"
 
 #include <algorithm>
@@ -87,9 +89,12 @@ void TRunControl::PrepareRun() {
         scanner_->LoadProgram(editor_.Lines());
         interpreter_ = std::make_unique<TInterpreter>(*scanner_, editor_.NeedsDefaultWindow(), &errorList_);
         executedSteps_ = 0;
+        executedNames_ = 0;
+        ticks_ = 0;
     }
     BreakpointsChanged();
     TLock run(RunLock());
+    ShowPictures();
     scanner_->SkipBlanks();
     const int line = scanner_->GetLineCol().first;
     if (line < editor_.Lines().Count()) SetLineColor(line, kRunLineColor);
@@ -171,7 +176,9 @@ void TRunControl::SchrittExecute() {
     {
         TLock run(RunLock());
         Step(TStepMode::SingleStep);
+        ShowPictures();
     }
+    ShowPictures();
     ShowCurrentLine();
     if (interpreter_->HasError()) ShowError();
     editor_.SetFocus();
@@ -186,7 +193,21 @@ TStepResult TRunControl::Step(TStepMode mode) {
         result = interpreter_->ExecuteStatement(mode);
     }
     if (!result.Stopped) ++executedSteps_;
+    if (result.RanName) ++executedNames_;
     return result;
+}
+
+void TRunControl::ShowPictures() {
+    if (!interpreter_) return;
+    for (const TFenster* window : interpreter_->Windows()) {
+        TFZeichnen* form = window->Form();
+        if (!form || !form->PaintsOnDemand() || !form->PictureChanged()) continue;
+        try {
+            form->PaintNow();
+        } catch (const TNumericFault&) {
+            // The statement's refresh met the same fault and reported it.
+        }
+    }
 }
 
 void TRunControl::TimerTimer() {
@@ -204,6 +225,7 @@ void TRunControl::TimerTimer() {
     {
         TFlagScope tick(inTick_);
         if (running_ && interpreter_) {
+            ++ticks_;
             ClearCurrentLineColor();
             int budget = statementsPerTick_;
             int limit = oneStatementPerTick_ ? 1 : kStatementLimit;
@@ -214,6 +236,7 @@ void TRunControl::TimerTimer() {
                 --limit;
                 if (markEachStatement_) ShowCurrentLine();
             }
+            ShowPictures();
             if (scanner_->AtEnd()) {
                 ShowCurrentLine();
                 running_ = false;
@@ -287,6 +310,7 @@ void TRunControl::RebuildAt(std::int64_t count, std::uint32_t seed) {
             Step(TStepMode::SingleStep);
     }
     ShowSpeedButtons(false);
+    ShowPictures();
     ClearCurrentLineColor();
     ShowCurrentLine();
     if (interpreter_->HasError()) ShowError();
