@@ -4,6 +4,15 @@
 // (about half of them turned, so that rectangles, squares and triangles are polygons and ellipses
 // come from their cached outline), among them one group; and one turtle with a trail of 100,000
 // segments.
+//
+// Painting on demand, as qor run and a window on screen paint: Update after one figure of twenty
+// moved (every figure drawn again over the kept background layer), against the full paint of the
+// same window; and Update after one more step of a turtle whose trail holds 100,000 segments (only
+// the new segment and the head are drawn).
+#include "drawing/UZeichenfenster.h"
+#include "frontend/UTextModel.h"
+#include "interpreter/UInterpreter.h"
+#include "syntaxcheck/UCheckProgram.h"
 #include "classes/UFenster.h"
 #include "classes/UFigur.h"
 #include "classes/UGruppe.h"
@@ -105,5 +114,113 @@ void BM_PaintTurtleTrail(benchmark::State& state) {
     InstallPlatform(std::move(previous));
 }
 BENCHMARK(BM_PaintTurtleTrail)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A window with twenty figures, painted whole or brought up to date after one of them moved.
+void TwentyFigures(benchmark::State& state, bool onDemand) {
+    EnsureApplication();
+    auto previous = InstallPlatform(std::make_unique<TQtHeadlessPlatform>());
+    InstallPaintOnDemand(onDemand);
+    {
+        TFenster window("", false, nullptr);
+        TScene scene;
+        for (int i = 0; i < 20; ++i)
+            window.AddToWindow(scene.Figures.emplace_back(MakeFigure(scene.Factory, i)).get());
+        auto& moved = static_cast<TFigur&>(*scene.Figures.front());
+        int step = 1;
+        for (auto _ : state) {
+            moved.MoveBy(step, 0);
+            step = -step;
+            if (onDemand)
+                benchmark::DoNotOptimize(window.Form()->UpdatedPicture());
+            else
+                window.PaintNow();
+        }
+        state.counters["figures"] = static_cast<double>(window.Form()->Surface().Figures().size());
+    }
+    InstallPaintOnDemand(false);
+    InstallPlatform(std::move(previous));
+}
+
+void BM_PaintTwentyFigures(benchmark::State& state) {
+    TwentyFigures(state, false);
+}
+BENCHMARK(BM_PaintTwentyFigures)->Unit(benchmark::kMicrosecond);
+
+void BM_UpdateTwentyFigures(benchmark::State& state) {
+    TwentyFigures(state, true);
+}
+BENCHMARK(BM_UpdateTwentyFigures)->Unit(benchmark::kMicrosecond);
+
+// One more step of a turtle with a long trail, then the picture brought up to date.
+void BM_UpdateTurtleStep(benchmark::State& state) {
+    EnsureApplication();
+    auto previous = InstallPlatform(std::make_unique<TQtHeadlessPlatform>());
+    InstallPaintOnDemand(true);
+    {
+        TFenster window("", false, nullptr);
+        TTurtle turtle("t", false, nullptr);
+        TStack stack;
+        const auto walk = [&](std::int64_t i) {
+            Call(turtle, stack, TTurtle::kVor, 3 + static_cast<double>(i % 50));
+            Call(turtle, stack, TTurtle::kLinksdrehen, 97);
+        };
+        for (std::int64_t i = 0; i < state.range(0); ++i)
+            walk(i);
+        window.AddToWindow(&turtle);
+        window.Form()->UpdatedPicture();
+        std::int64_t i = 0;
+        for (auto _ : state) {
+            walk(i++);
+            benchmark::DoNotOptimize(window.Form()->UpdatedPicture());
+        }
+        state.counters["segments"] = static_cast<double>(turtle.Trail().size());
+    }
+    InstallPaintOnDemand(false);
+    InstallPlatform(std::move(previous));
+}
+BENCHMARK(BM_UpdateTurtleStep)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The programs of measure_table.sh inside the process, without its start: qor run's loop over the
+// statements, painting on demand, each against the same loop of plain Integer assignments.
+std::vector<std::string> ProgramLines(const std::string& name) {
+    TTextModel model;
+    model.LoadFromFile(std::string(QOR_PAINTING_PROGRAMS) + "/" + name + ".qor");
+    std::vector<std::string> lines;
+    for (int i = 0; i < model.Count(); ++i)
+        lines.push_back(model.Text(i));
+    return lines;
+}
+
+void BM_Program(benchmark::State& state, const std::string& name) {
+    EnsureApplication();
+    auto previous = InstallPlatform(std::make_unique<TQtHeadlessPlatform>());
+    InstallPaintOnDemand(true);
+    const std::vector<std::string> lines = ProgramLines(name);
+    const bool defaultWindow = NeedsDefaultWindow(lines);
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        TScanner scanner;
+        scanner.LoadLines(lines);
+        TInterpreter interpreter(scanner, defaultWindow);
+        scanner.SkipBlanks();
+        while (!scanner.AtEnd() && !interpreter.HasError()) {
+            interpreter.ExecuteStatement(TStepMode::Timer);
+            ++steps;
+        }
+        if (interpreter.HasError()) state.SkipWithError("the program failed");
+    }
+    state.SetItemsProcessed(steps);
+    InstallPaintOnDemand(false);
+    InstallPlatform(std::move(previous));
+}
+BENCHMARK_CAPTURE(BM_Program, rechteck_20000, "rechteck_20000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Program, integer_20000, "integer_20000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Program, turtle_1000, "turtle_1000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Program, integer_1000, "integer_1000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Program, turtle_2000, "turtle_2000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Program, integer_2000, "integer_2000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Program, turtle_4000, "turtle_4000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Program, integer_4000, "integer_4000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Program, turtle_20000, "turtle_20000")->Unit(benchmark::kMillisecond);
 
 } // namespace

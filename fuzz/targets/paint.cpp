@@ -22,13 +22,20 @@ using qor::fuzz::TChoices;
 
 namespace {
 
-constexpr int kMaxStatements = 80;
-constexpr std::int64_t kMaxSteps = 400;
+// The test platform records every call and fills pixels one by one, and the slow way paints every
+// trail whole after every statement: small programs keep an input well below a second.
+constexpr int kMaxStatements = 40;
+constexpr std::int64_t kMaxSteps = 120;
+constexpr std::int64_t kPictureEvery = 2;
 
 // Code page 1252, as program files are.
 constexpr std::string_view kPrelude[] = {
     "// QOR 1.5 - Programm",
     "f, w: Fenster",
+    "f.breite := 100",
+    "f.h\xf6he := 80",
+    "w.breite := 60",
+    "w.h\xf6he := 50",
     "t, u: Turtle",
     "r: Rechteck",
     "q: Quadrat",
@@ -41,13 +48,12 @@ constexpr std::string_view kPrelude[] = {
     "c: Farbe",
     "b: Boolean",
     "n: Integer",
-    "f.breite := 160",
-    "f.h\xf6he := 120",
-    "w.breite := 90",
-    "w.h\xf6he := 70",
     "w.verschiebe(0 - 300, 0)",
     "x.zeileHinzuf\xfcgen('Qor')",
 };
+
+// The declarations and the windows' sizes come first.
+constexpr std::int64_t kFirstPicture = std::size(kPrelude);
 
 // Numbers that matter: small steps, turns, the edge of the window; rarely the edge of the pixel
 // range, which ends the run.
@@ -102,7 +108,7 @@ std::vector<std::string> Program(std::string_view bytes) {
                                                            : kStatements[choices.Below(kStatements.size())];
         if (choices.OneIn(8)) {
             // A short loop, so that trails grow between two looks at the picture.
-            lines.push_back("wiederhole " + std::to_string(2 + choices.Below(6)) + " mal");
+            lines.push_back("wiederhole " + std::to_string(2 + choices.Below(4)) + " mal");
             lines.push_back(Filled(pattern, choices));
             lines.push_back(Filled(kStatements[choices.Below(6)], choices));
             lines.push_back("*wiederhole");
@@ -126,8 +132,8 @@ void InstallFakePlatformOnce() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     InstallFakePlatformOnce();
     const std::vector<std::string> lines = Program(qor::fuzz::AsBytes(data, size));
-    const qor::testing::TPaintedRun slow = qor::testing::RunPainting(lines, false, kMaxSteps);
-    const qor::testing::TPaintedRun fast = qor::testing::RunPainting(lines, true, kMaxSteps);
+    const qor::testing::TPaintedRun slow = qor::testing::RunPainting(lines, false, kMaxSteps, kPictureEvery, qor::testing::AppendPixels, kFirstPicture);
+    const qor::testing::TPaintedRun fast = qor::testing::RunPainting(lines, true, kMaxSteps, kPictureEvery, qor::testing::AppendPixels, kFirstPicture);
     QOR_FUZZ_CHECK(fast.Steps == slow.Steps);
     QOR_FUZZ_CHECK(fast.Pictures == slow.Pictures);
     QOR_FUZZ_CHECK(fast.Variables == slow.Variables);

@@ -3,6 +3,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qor {
@@ -26,5 +27,9 @@ std::string ProgramArgument(const std::vector<std::string>& arguments);
 
 // The German help text.
 std::string HelpText();
+
+// The desktop program's warning for a file whose header does not start with "// QOR 1.5" (an empty
+// header is none), on err after prefix.
+void WarnAboutHeader(const std::string& header, std::ostream& err, std::string_view prefix = {});
 
 } // namespace qor

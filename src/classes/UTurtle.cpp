@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <numbers>
@@ -357,21 +358,25 @@ void TTurtle::DrawTrail(TDrawCanvas& surface, std::size_t from) {
     }
 }
 
-std::array<std::pair<double, double>, 3> TTurtle::HeadOutline() const {
-    std::array<std::pair<double, double>, kArrowPoints.size()> outline;
+const TTurtle::THead& TTurtle::Head() const {
+    const auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+    if (head_ && same(head_->X, x_) && same(head_->Y, y_) && same(head_->Heading, heading_)) return *head_;
+    THead head{x_, y_, heading_, {}, {}};
     for (std::size_t i = 0; i < kArrowPoints.size(); ++i) {
         const auto [distance, angle] = kArrowPoints[i];
         const TDirection d = DirectionOf(heading_ + angle);
-        outline[i] = {x_ + distance * d.Cos, y_ + distance * d.Sin};
+        head.Outline[i] = {x_ + distance * d.Cos, y_ + distance * d.Sin};
     }
-    return outline;
+    const TDirection ahead = DirectionOf(heading_);
+    head.Ahead = {x_ + ahead.Cos, y_ + ahead.Sin};
+    return head_.emplace(head);
 }
 
 void TTurtle::DrawHead(TDrawCanvas& surface) {
     if (!Sichtbar() || !TurtleSichtbar()) return;
     TCanvas& canvas = surface.Canvas();
     canvas.Pen = {kArrowColour, kArrowWidth, TPenStyle::Solid, TPenMode::Copy};
-    const auto outline = HeadOutline();
+    const auto& outline = Head().Outline;
     for (std::size_t i = 0; i < outline.size(); ++i) {
         const auto& [x1, y1] = outline[i];
         const auto& [x2, y2] = outline[(i + 1) % outline.size()];
@@ -388,7 +393,7 @@ TRect TTurtle::HeadArea(TDrawCanvas& surface) {
     std::int32_t top = surface.ToScreenY(y_);
     std::int32_t right = left;
     std::int32_t bottom = top;
-    for (const auto& [x, y] : HeadOutline()) {
+    for (const auto& [x, y] : Head().Outline) {
         left = std::min(left, surface.ToScreenX(x));
         right = std::max(right, surface.ToScreenX(x));
         top = std::min(top, surface.ToScreenY(y));
@@ -400,27 +405,39 @@ TRect TTurtle::HeadArea(TDrawCanvas& surface) {
 }
 
 void TTurtle::CheckPixels(TDrawCanvas& surface) {
-    const auto [aheadX, aheadY] = PointAhead();
-    for (const auto& [x, y] : {std::pair{x_, y_}, {aheadX, aheadY}}) {
+    if (!trail_.empty() && !boundsValid_) {
+        minX_ = maxX_ = trail_.front().StartX;
+        minY_ = maxY_ = trail_.front().StartY;
+        for (const TTrailSegment& s : trail_)
+            WidenBounds(s);
+        boundsValid_ = true;
+    }
+    const THead& head = Head();
+    const bool trailDrawn = Sichtbar() && !trail_.empty();
+    const bool headDrawn = Sichtbar() && TurtleSichtbar();
+    // Well inside the 32-bit range no point can fail: the usual case costs no conversion.
+    constexpr double kSafe = 1 << 30;
+    const auto safe = [&](double v) { return std::abs(v) < kSafe; };
+    bool allSafe = std::abs(surface.OriginX()) < kSafe / 2 && std::abs(surface.OriginY()) < kSafe / 2 &&
+                   safe(x_) && safe(y_) && safe(head.Ahead.first) && safe(head.Ahead.second);
+    if (trailDrawn) allSafe = allSafe && safe(minX_) && safe(maxX_) && safe(minY_) && safe(maxY_);
+    if (headDrawn)
+        for (const auto& [x, y] : head.Outline)
+            allSafe = allSafe && safe(x) && safe(y);
+    if (allSafe) return;
+
+    for (const auto& [x, y] : {std::pair{x_, y_}, head.Ahead}) {
         surface.ToScreenX(x);
         surface.ToScreenY(y);
     }
-    if (!Sichtbar()) return;
-    if (!trail_.empty()) {
-        if (!boundsValid_) {
-            minX_ = maxX_ = trail_.front().StartX;
-            minY_ = maxY_ = trail_.front().StartY;
-            for (const TTrailSegment& s : trail_)
-                WidenBounds(s);
-            boundsValid_ = true;
-        }
+    if (trailDrawn) {
         // Rounding and the origin's shift keep the order, so the extremes fail where any point does.
         surface.ToScreenX(minX_);
         surface.ToScreenX(maxX_);
         surface.ToScreenY(minY_);
         surface.ToScreenY(maxY_);
     }
-    if (TurtleSichtbar()) HeadArea(surface);
+    if (headDrawn) HeadArea(surface);
 }
 
 bool TTurtle::SomethingAt(TDrawCanvas& surface, double x, double y) {
@@ -428,13 +445,8 @@ bool TTurtle::SomethingAt(TDrawCanvas& surface, double x, double y) {
     return pixel != surface.BackgroundPixel() && pixel != surface.AxisPixel();
 }
 
-std::pair<double, double> TTurtle::PointAhead() const {
-    const TDirection ahead = DirectionOf(heading_);
-    return {x_ + ahead.Cos, y_ + ahead.Sin};
-}
-
 void TTurtle::Probe(TDrawCanvas& surface) {
-    const auto [aheadX, aheadY] = PointAhead();
+    const auto [aheadX, aheadY] = Head().Ahead;
     onPoint_ = SomethingAt(surface, x_, y_);
     aheadPoint_ = SomethingAt(surface, aheadX, aheadY);
 }

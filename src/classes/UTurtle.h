@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <utility>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -104,9 +105,14 @@ private:
     // The trail changed other than by growing.
     void TrailEdited();
     void WidenBounds(const TTrailSegment& segment);
-    // The head's corners: tip, then the two back corners.
-    std::array<std::pair<double, double>, 3> HeadOutline() const;
-    std::pair<double, double> PointAhead() const;
+    // The head's corners (tip, then the two back corners) and the point one unit ahead, computed
+    // once for each position and heading: the probe, the check and the drawing all need them.
+    struct THead {
+        double X, Y, Heading;
+        std::array<std::pair<double, double>, 3> Outline;
+        std::pair<double, double> Ahead;
+    };
+    const THead& Head() const;
     void WidenBoxTo(double x, double y);
     // One coordinate of both ends of every segment across the line at a.
     void MirrorTrail(double a, double TTrailSegment::*start, double TTrailSegment::*end);
@@ -132,6 +138,7 @@ private:
     // times at most; the capacity the language counts (TrailCapacity) grows by kTrailStep.
     std::vector<TTrailSegment> trail_;
     std::int32_t trailCapacity_ = kTrailStart;
+    mutable std::optional<THead> head_;
     std::uint64_t trailRevision_ = 0;
     // The smallest and largest coordinates of the trail's end points, while boundsValid_.
     bool boundsValid_ = true;

@@ -51,6 +51,7 @@ private:
 class TKeyCanvas : public TCanvas {
 public:
     TKeyCanvas(TCanvas& measure, std::string* key) : measure_(measure), key_(key) {}
+    void WriteTo(std::string* key) { key_ = key; }
 
     void Rectangle(const TRect& r) override { Note('R', {r.Left, r.Top, r.Right, r.Bottom}); }
     void Ellipse(const TRect& r) override { Note('E', {r.Left, r.Top, r.Right, r.Bottom}); }
@@ -294,10 +295,17 @@ TDrawCanvas::TStaticKey TDrawCanvas::CurrentStaticKey() const {
             originX_,            originY_};
 }
 
+TCanvas& TDrawCanvas::DryCanvas(std::string* key) {
+    if (!dryCanvas_) dryCanvas_ = std::make_unique<TKeyCanvas>(backBuffer_->Canvas(), nullptr);
+    static_cast<TKeyCanvas&>(*dryCanvas_).WriteTo(key);
+    return *dryCanvas_;
+}
+
 void TDrawCanvas::DryDrawFigures(std::string* key) {
+    if (figures_.empty()) return;
     TCanvas& measure = backBuffer_->Canvas();
     TFontKeeper font(measure);
-    TKeyCanvas dry(measure, key);
+    TCanvas& dry = DryCanvas(key);
     PrepareForFigures(dry);
     dry.Font = measure.Font;
     TCanvasSwap swap(canvas_, dry);
@@ -364,8 +372,7 @@ void TDrawCanvas::Refresh() {
         DryDrawFigures(&scratchKey_);
         UpdateFigureLayer(scratchKey_);
         ProbeFigureLayer();
-        TKeyCanvas dry(backBuffer_->Canvas(), nullptr);
-        TCanvasSwap swap(canvas_, dry);
+        TCanvasSwap swap(canvas_, DryCanvas(nullptr));
         for (TSurfaceFigure* turtle : turtles_)
             turtle->CheckPixels(*this);
     } catch (...) {

@@ -199,6 +199,8 @@ private:
     // A dry pass over the figures: raises their faults; with a key, writes down every drawing call
     // with its pen, brush and font, so that equal keys draw equal pixels.
     void DryDrawFigures(std::string* key);
+    // The canvas of the dry pass, made once.
+    TCanvas& DryCanvas(std::string* key);
     TBitmap& Layer(std::unique_ptr<TBitmap>& layer);
     // True when the static layer had to be drawn again.
     bool UpdateStaticLayer();
@@ -220,6 +222,7 @@ private:
     TColor backgroundPixel_ = kBlack;
     TColor axisPixel_ = kBlack;
 
+    std::unique_ptr<TCanvas> dryCanvas_;
     bool pictureChanged_ = true;
     bool refreshFailed_ = false;
     std::unique_ptr<TBitmap> staticLayer_;

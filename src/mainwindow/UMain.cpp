@@ -345,6 +345,11 @@ void TFMain::CreateHelpPages() {
     tvKlassen_->setObjectName("TVKlassen");
     tvKlassen_->setHeaderHidden(true);
     tvKlassen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    {
+        // The help follows the class library: built once from a factory made for it.
+        const TKlassenFabrik factory;
+        BuildClassTree(*tvKlassen_, factory);
+    }
     mBefehle_ = Memo(BefehleLines(), true, pcHelp_);
     mBefehle_->setObjectName("MBefehle");
     mKonstanten_ = Memo(KonstantenLines(), false, pcHelp_);
@@ -352,9 +357,6 @@ void TFMain::CreateHelpPages() {
     pcHelp_->addTab(tvKlassen_, QStringLiteral("Klassen"));
     pcHelp_->addTab(mBefehle_, QStringLiteral("Befehle"));
     pcHelp_->addTab(mKonstanten_, QStringLiteral("Konstanten"));
-    // The tree comes from a factory of its own, which goes again once the tree is built.
-    const auto factory = std::make_unique<TKlassenFabrik>();
-    BuildClassTree(*tvKlassen_, *factory);
 }
 
 void TFMain::CreateMenus() {
@@ -605,8 +607,7 @@ void TFMain::BKlassenansichtClick() {
 }
 
 void TFMain::LetztesZeichenfenster1Click() {
-    lastPicture_->show();
-    lastPicture_->raise();
+    lastPicture_->ShowWindow();
 }
 
 void TFMain::InhaltdesZeichenfenstersKopierenClick() {

@@ -4,6 +4,7 @@
 // run control to a precise timer.
 
 #include "base/UFehler.h"
+#include "mainwindow/UErrorList.h"
 #include "mainwindow/UMainEditor.h"
 #include "mainwindow/URunControl.h"
 

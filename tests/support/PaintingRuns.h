@@ -57,9 +57,10 @@ inline std::string ShownPictures(const TInterpreter& interpreter, bool onDemand,
     return out;
 }
 
-// Pictures after every pictureEvery-th step and after the last one.
+// Pictures after every pictureEvery-th step from firstPicture on and after the last one.
 inline TPaintedRun RunPainting(const std::vector<std::string>& lines, bool onDemand, std::int64_t maxSteps,
-                               std::int64_t pictureEvery = 1, TPictureWriter write = AppendPixels) {
+                               std::int64_t pictureEvery = 1, TPictureWriter write = AppendPixels,
+                               std::int64_t firstPicture = 1) {
     const bool wasOnDemand = PaintOnDemandInstalled();
     InstallPaintOnDemand(onDemand);
     SetRandomSeed(0);
@@ -79,7 +80,7 @@ inline TPaintedRun RunPainting(const std::vector<std::string>& lines, bool onDem
             failed = failed || interpreter.HasError();
             if (failed)
                 run.Pictures.push_back(0);
-            else if (run.Steps % pictureEvery == 0 || scanner.AtEnd())
+            else if ((run.Steps >= firstPicture && run.Steps % pictureEvery == 0) || scanner.AtEnd())
                 run.Pictures.push_back(std::hash<std::string>{}(ShownPictures(interpreter, onDemand, write)));
         }
         for (const std::string& text : VariablesViewTexts(interpreter.VarSpace()))
