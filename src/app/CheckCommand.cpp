@@ -7,6 +7,8 @@
 
 #include <optional>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace qor {
 
@@ -15,25 +17,28 @@ namespace {
 constexpr std::string_view kNoAttributeAssignment = "--keine-zuweisung-zu-attributen";
 
 struct TCheckCall {
-    std::string FileName;
+    std::vector<std::string> Files;
     bool NoAttributeAssignment = false;
+    bool Help = false;
 };
 
-// The call's options and file, or none after telling what is wrong.
+// The call's options and files, or none after telling what is wrong.
 std::optional<TCheckCall> ParseCheckCall(const std::vector<std::string>& args, std::ostream& err) {
     TCheckCall call;
     for (const std::string& arg : args) {
         if (arg == kNoAttributeAssignment) {
             call.NoAttributeAssignment = true;
-        } else if (arg.starts_with("-") || !call.FileName.empty()) {
+        } else if (arg == "--help" || arg == "-h") {
+            call.Help = true;
+        } else if (arg.starts_with("-")) {
             err << "qor check: unerwartetes Argument \"" << arg << "\"\n";
             return std::nullopt;
         } else {
-            call.FileName = arg;
+            call.Files.push_back(arg);
         }
     }
-    if (call.FileName.empty()) {
-        err << "Aufruf: qor check [--keine-zuweisung-zu-attributen] DATEI.qor\n";
+    if (call.Files.empty() && !call.Help) {
+        err << "Aufruf: qor check [--keine-zuweisung-zu-attributen] DATEI.qor…\n";
         return std::nullopt;
     }
     return call;
@@ -53,28 +58,54 @@ private:
     bool previous_;
 };
 
+enum class TChecked { Clean, Hint, Unreadable };
+
+// One file: its header warning on err after prefix, its hint (if any) on out after prefix.
+TChecked CheckFile(const std::string& fileName, TCommandLineIo io, const std::string& prefix) {
+    TTextModel program;
+    const TLoadResult loaded = program.LoadFromFile(fileName);
+    if (!loaded.Loaded) {
+        io.Err << "qor: " << Cp1252ToUtf8(loaded.Error) << "\n";
+        return TChecked::Unreadable;
+    }
+    if (!loaded.Notice.empty()) io.Err << prefix << loaded.Notice << "\n";
+    WarnAboutHeader(loaded.Header, io.Err, prefix);
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(program.Count()));
+    for (int i = 0; i < program.Count(); ++i)
+        lines.push_back(program.Text(i));
+    const TCheckResult result = CheckProgram(lines);
+    if (!result.Error) return TChecked::Clean;
+    io.Out << prefix << Cp1252ToUtf8(ErrorLineText(*result.Error)) << "\n";
+    return TChecked::Hint;
+}
+
 } // namespace
 
 int RunCheckCommand(const std::vector<std::string>& args, TCommandLineIo io) {
     const std::optional<TCheckCall> call = ParseCheckCall(args, io.Err);
     if (!call) return 2;
-
-    TTextModel program;
-    const TLoadResult loaded = program.LoadFromFile(call->FileName);
-    if (!loaded.Loaded) {
-        io.Err << "qor: " << Cp1252ToUtf8(loaded.Error) << "\n";
-        return 2;
+    if (call->Help) {
+        io.Out << HelpText();
+        return 0;
     }
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(program.Count()));
-    for (int i = 0; i < program.Count(); ++i)
-        lines.push_back(program.Text(i));
-
     const TAttributeRule rule(call->NoAttributeAssignment);
-    const TCheckResult result = CheckProgram(lines);
-    if (!result.Error) return 0;
-    io.Out << Cp1252ToUtf8(ErrorLineText(*result.Error)) << "\n";
-    return 1;
+    if (call->Files.size() == 1) {
+        const TChecked checked = CheckFile(call->Files.front(), io, "");
+        return checked == TChecked::Unreadable ? 2 : checked == TChecked::Hint ? 1 : 0;
+    }
+    // Many files, as a teacher checks a class's programs: each one's hint after its name, then a count.
+    int hints = 0;
+    bool unreadable = false;
+    for (const std::string& file : call->Files) {
+        const TChecked checked = CheckFile(file, io, file + ": ");
+        if (checked == TChecked::Clean) io.Out << file << ": ohne Tipp\n";
+        hints += checked == TChecked::Hint ? 1 : 0;
+        unreadable = unreadable || checked == TChecked::Unreadable;
+    }
+    io.Out << call->Files.size() << " Programme geprüft, " << hints << " mit Tipp\n";
+    if (unreadable) return 2;
+    return hints > 0 ? 1 : 0;
 }
 
 } // namespace qor

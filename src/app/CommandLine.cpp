@@ -15,7 +15,7 @@ std::string HelpText() {
            "Aufruf:\n"
            "  qor [DATEI.qor]                  die Lernumgebung starten, optional mit einem Programm\n"
            "  qor run [OPTIONEN] DATEI.qor     ein Programm ohne Fenster ausführen\n"
-           "  qor check [OPTIONEN] DATEI.qor   ein Programm einmal prüfen lassen\n"
+           "  qor check [OPTIONEN] DATEI.qor…  Programme einmal prüfen lassen\n"
            "  qor --help                       diese Hilfe zeigen\n"
            "  qor --version                    die Version zeigen\n"
            "  qor --passwort-hash              ein Passwort ohne Echo lesen und seinen Hash ausgeben\n"
@@ -26,6 +26,7 @@ std::string HelpText() {
            "  --trace                          nach jedem Schritt die markierte Zeile zeigen (Z.n)\n"
            "  --png PRÄFIX                     die Bilder der Zeichenfenster als PNG schreiben\n"
            "  --max-steps N                    höchstens N Schritte (Vorgabe 10000000)\n"
+           "  --zufall N | uhr                 zufall() beginnt bei N oder bei der Uhrzeit (Vorgabe 0)\n"
            "  --keine-zuweisung-zu-attributen  keine Zuweisungen an Attribute erlauben\n"
            "\n"
            "Optionen von check:\n"
@@ -33,6 +34,11 @@ std::string HelpText() {
            "\n"
            "Rückgabewerte: 0 Programm ist durchgelaufen, 1 Fehler im Programm, 2 falscher Aufruf oder\n"
            "Dateifehler, 3 Schrittgrenze erreicht.\n";
+}
+
+void WarnAboutHeader(const std::string& header, std::ostream& err, std::string_view prefix) {
+    if (!header.empty() && !header.starts_with("// QOR 1.5"))
+        err << prefix << "Dieses Programm wurde nicht für QOR 1.5 geschrieben.\n";
 }
 
 bool IsProgramArgument(const std::string& argument) {

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -25,10 +26,21 @@ namespace {
 
 enum class TRunEnd { Finished, Failed, StepLimit };
 
-bool ParseCount(const std::string& text, std::int64_t& value) {
+template <class T> bool ParseCount(const std::string& text, T& value) {
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
     return error == std::errc() && stop == end && value >= 0;
+}
+
+// A prefix of picture files, or the German reason why it is none: empty, or a folder (the pictures
+// would be hidden files in it, or files beside it).
+std::string PngPrefixError(const std::string& prefix) {
+    std::error_code ec;
+    if (prefix.empty()) return "--png erwartet einen Präfix für die Bilddateien, keinen leeren Text.";
+    if (prefix.back() == '/' || std::filesystem::is_directory(prefix, ec))
+        return "--png erwartet einen Präfix für die Bilddateien, keinen Ordner (etwa \"" +
+               (prefix.back() == '/' ? prefix : prefix + "/") + "bild\").";
+    return {};
 }
 
 // The option at args[i]; i moves past a value it takes. False with error set when it is unusable.
@@ -41,15 +53,29 @@ bool ParseOption(const std::vector<std::string>& args, std::size_t& i, TRunComma
         options.Trace = true;
     else if (arg == "--keine-zuweisung-zu-attributen")
         options.KeineZuweisungZuAttributen = true;
-    else if (arg == "--png" || arg == "--max-steps") {
+    else if (arg == "--help")
+        options.Help = true;
+    else if (arg == "--png" || arg == "--max-steps" || arg == "--zufall") {
         if (i + 1 >= args.size()) {
             error = "Nach " + arg + " fehlt ein Wert.";
             return false;
         }
         const std::string& value = args[++i];
-        if (arg == "--png")
+        if (arg == "--png") {
+            error = PngPrefixError(value);
+            if (!error.empty()) return false;
             options.PngPrefix = value;
-        else if (!ParseCount(value, options.MaxSteps)) {
+        } else if (arg == "--zufall") {
+            std::uint32_t start = 0;
+            if (value == "uhr") {
+                options.ZufallUhr = true;
+            } else if (ParseCount(value, start)) {
+                options.ZufallStart = start;
+            } else {
+                error = "--zufall erwartet eine Zahl von 0 bis 4294967295 oder \"uhr\", nicht \"" + value + "\".";
+                return false;
+            }
+        } else if (!ParseCount(value, options.MaxSteps)) {
             error = "--max-steps erwartet eine Zahl ab 0, nicht \"" + value + "\".";
             return false;
         }
@@ -75,11 +101,12 @@ int MarkedLine(const TScanner& scanner, int lineCount) {
 
 class TRun {
 public:
-    TRun(const TRunCommandOptions& options, const std::vector<std::string>& lines, TCommandLineIo io)
+    TRun(const TRunCommandOptions& options, const std::vector<std::string>& lines, bool needsDefaultWindow,
+         TCommandLineIo io)
         : options_(options), io_(io), lineCount_(static_cast<int>(lines.size())) {
         TLock lock(RunLock());
         scanner_.LoadLines(lines);
-        interpreter_ = std::make_unique<TInterpreter>(scanner_, NeedsDefaultWindow(lines), &errors_);
+        interpreter_ = std::make_unique<TInterpreter>(scanner_, needsDefaultWindow, &errors_);
         scanner_.SkipBlanks();
     }
 
@@ -145,7 +172,7 @@ private:
 
 // None when painting on demand met a failed refresh and the run's pictures are wanted.
 std::optional<int> RunOnce(const TRunCommandOptions& options, const std::vector<std::string>& lines,
-                           TCommandLineIo io, bool onDemand) {
+                           bool needsDefaultWindow, TCommandLineIo io, bool onDemand) {
     const bool wasOnDemand = PaintOnDemandInstalled();
     InstallPaintOnDemand(onDemand);
     struct TRestore {
@@ -153,7 +180,7 @@ std::optional<int> RunOnce(const TRunCommandOptions& options, const std::vector<
         ~TRestore() { InstallPaintOnDemand(OnDemand); }
     } restore{wasOnDemand};
 
-    TRun run(options, lines, io);
+    TRun run(options, lines, needsDefaultWindow, io);
     const TRunEnd end = run.Execute();
     if (onDemand && options.PngPrefix && end == TRunEnd::Failed && run.RefreshFailed()) return std::nullopt;
     run.PrintError();
@@ -175,7 +202,9 @@ std::optional<TRunCommandOptions> ParseRunOptions(const std::vector<std::string>
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i].starts_with("--")) {
             if (!ParseOption(args, i, options, error)) return std::nullopt;
-        } else if (haveFile) {
+        } else if (args[i] == "-h") {
+        options.Help = true;
+    } else if (haveFile) {
             error = "Nur eine Programmdatei kann ausgeführt werden.";
             return std::nullopt;
         } else {
@@ -183,7 +212,7 @@ std::optional<TRunCommandOptions> ParseRunOptions(const std::vector<std::string>
             haveFile = true;
         }
     }
-    if (!haveFile) {
+    if (!haveFile && !options.Help) {
         error = "Es fehlt die Programmdatei (qor run [OPTIONEN] DATEI.qor).";
         return std::nullopt;
     }
@@ -197,6 +226,10 @@ int RunRunCommand(const std::vector<std::string>& args, TCommandLineIo io) {
         io.Err << "qor run: " << error << '\n';
         return 2;
     }
+    if (options->Help) {
+        io.Out << HelpText();
+        return 0;
+    }
     return RunWithOptions(*options, io);
 }
 
@@ -207,19 +240,29 @@ int RunWithOptions(const TRunCommandOptions& options, TCommandLineIo io) {
         io.Err << "qor run: " << Cp1252ToUtf8(loaded.Error) << '\n';
         return 2;
     }
+    if (!loaded.Notice.empty()) io.Err << loaded.Notice << '\n';
+    WarnAboutHeader(loaded.Header, io.Err);
     SetKeineZuweisungZuAttributen(options.KeineZuweisungZuAttributen);
     const std::vector<std::string> lines = LinesOf(model);
+    // The check pass the run makes anyway (for the default window) tells its hint too, as the desktop
+    // program's error list would; standard output stays the run's.
+    const TCheckResult check = CheckProgram(lines);
+    if (check.Error) io.Err << Cp1252ToUtf8(ErrorLineText(*check.Error)) << '\n';
+    if (options.ZufallUhr)
+        RandomizeFromClock();
+    else if (options.ZufallStart)
+        SetRandomSeed(*options.ZufallStart);
     const std::uint32_t seed = RandomSeed();
 
     // Painting on demand gives every result that painting after each statement gives, save one:
     // the picture a failed refresh leaves in the box, the one of the statement before. A run whose
     // pictures are wanted and that ends so is run again the slow way, which is exact; it has no
     // effect outside but its output, which waits until it is clear which run counts.
-    if (!options.PaintEveryStatement && !options.PngPrefix) return *RunOnce(options, lines, io, true);
+    if (!options.PaintEveryStatement && !options.PngPrefix) return *RunOnce(options, lines, check.NeedsDefaultWindow, io, true);
     if (!options.PaintEveryStatement) {
         std::ostringstream out;
         std::ostringstream err;
-        const std::optional<int> status = RunOnce(options, lines, {out, err, io.In}, true);
+        const std::optional<int> status = RunOnce(options, lines, check.NeedsDefaultWindow, {out, err, io.In}, true);
         if (status) {
             io.Out << out.str();
             io.Err << err.str();
@@ -227,7 +270,7 @@ int RunWithOptions(const TRunCommandOptions& options, TCommandLineIo io) {
         }
         SetRandomSeed(seed);
     }
-    return *RunOnce(options, lines, io, false);
+    return *RunOnce(options, lines, check.NeedsDefaultWindow, io, false);
 }
 
 } // namespace qor

@@ -21,6 +21,10 @@ struct TRunCommandOptions {
     // Paint every drawing window after every name statement instead of on demand. The results are
     // the same; tests compare the two.
     bool PaintEveryStatement = false;
+    bool Help = false;
+    // The start of the "zufall" generator: a number, or the clock; the process's own (0) without either.
+    std::optional<std::uint32_t> ZufallStart;
+    bool ZufallUhr = false;
 };
 
 // The options after "run"; none, with a German message in error, when they are not usable.

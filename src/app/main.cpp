@@ -2,6 +2,7 @@
 #include "base/UCriticalSections.h"
 #include "base/UDecimalSeparator.h"
 
+#include <chrono>
 #include <iostream>
 #include <memory>
 
@@ -35,6 +36,7 @@ std::unique_ptr<QGuiApplication> HeadlessApplication(int& argc, char** argv) {
 #endif
 
 int main(int argc, char** argv) {
+    [[maybe_unused]] const auto start = std::chrono::steady_clock::now();
     qor::CriticalSections(); // the shared locks exist before anything can take one
     qor::UseSystemDecimalSeparator();
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -44,7 +46,7 @@ int main(int argc, char** argv) {
 #endif
     const int status = qor::RunCommandLine(args, {std::cout, std::cerr, std::cin});
 #ifdef QOR_WITH_DESKTOP
-    if (status < 0) return qor::RunDesktop(argc, argv);
+    if (status < 0) return qor::RunDesktop(argc, argv, start);
 #else
     if (status < 0) {
         std::cout << qor::HelpText();

@@ -4,11 +4,13 @@
 #include "qt/UQtText.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QSizeGrip>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <array>
 
 namespace qor {
 
@@ -22,6 +24,21 @@ int ImageOf(std::uint8_t kind) {
     case ProposalClass: return 0;
     default: return -1;
     }
+}
+
+// The image list entry with its white pixels see-through, so the row's own colour shows there (the
+// selection too).
+// Kept as images, which (unlike pixmaps) may outlive the application object.
+const QImage& ProposalIcon(int image) {
+    static std::array<QImage, 3> icons;
+    QImage& icon = icons.at(static_cast<std::size_t>(image));
+    if (icon.isNull()) {
+        icon = ImageListPixmap(image, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x)
+                if (icon.pixel(x, y) == 0xFFFFFFFFu) icon.setPixel(x, y, 0x00FFFFFFu);
+    }
+    return icon;
 }
 
 // Icon, bold name (with ": " after an attribute), then the description in the regular style.
@@ -38,8 +55,8 @@ public:
         const TVorschlag& proposal = *logic_.Items()[row];
         const QRect r = option.rect;
         if (const int image = ImageOf(proposal.ProposalKind); image >= 0) {
-            const QPixmap icon = ImageListPixmap(image, 16);
-            painter->drawPixmap(r.left() + 2, r.top() + (r.height() - icon.height()) / 2, icon);
+            const QImage& icon = ProposalIcon(image);
+            painter->drawImage(r.left() + 2, r.top() + (r.height() - icon.height()) / 2, icon);
         }
         painter->setPen(selected ? palette.highlightedText().color() : palette.text().color());
         QFont bold = option.font;
@@ -84,9 +101,6 @@ TFCodeComplete::TFCodeComplete(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(ListBox);
-    // The frame can still be pulled larger from the corner.
-    auto* grip = new QSizeGrip(this);
-    layout->addWidget(grip, 0, Qt::AlignBottom | Qt::AlignRight);
     connect(ListBox, &QListWidget::itemClicked, this, &TFCodeComplete::ListBoxClick);
 
     logic_.SetView(this);

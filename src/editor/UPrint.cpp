@@ -229,8 +229,4 @@ void PrintLines(TPrinter& printer, TTextModel& lines, const TPrintRange& range, 
     });
 }
 
-void PrintLines(TPrinter& printer, const TTextModel& lines, const TPrintRange& range, bool lineNumbers) {
-    PrintRange(printer, lines, range, lineNumbers, {});
-}
-
 } // namespace qor

@@ -72,7 +72,5 @@ void HighlightWithFormatter(TTextModel& lines, int line);
 // for the whole job. Without a highlight function, HighlightWithFormatter is used.
 void PrintLines(TPrinter& printer, TTextModel& lines, const TPrintRange& range, bool lineNumbers,
                 const THighlightLine& highlight = {});
-// The same for lines the caller has highlighted already; a line without a record prints unstyled.
-void PrintLines(TPrinter& printer, const TTextModel& lines, const TPrintRange& range, bool lineNumbers);
 
 } // namespace qor

@@ -52,8 +52,8 @@ public:
     virtual void Print(bool selectionOnly, bool lineNumbers) = 0;
 };
 
-// The print dialog's way to the editor: its selection, and its Print, whose print hook this installs
-// so that the editor prints on the shared printer.
+// The print dialog's way to the editor: its selection and its Print; installs the program's printer
+// as the editor's printer, so that every caller of the editor's Print prints there.
 class TEditorPrinting : public TPrintEditor {
 public:
     explicit TEditorPrinting(TSHControl& editor);

@@ -1,5 +1,6 @@
 #include "editor/USHControl.h"
 
+#include "base/UCp1252.h"
 #include "base/UCriticalSections.h"
 #include "frontend/UScanner.h"
 
@@ -17,18 +18,11 @@ std::int32_t PlainHighlight(std::string& line, bool, TZeilenInformation& info, s
     return 0;
 }
 
+// Letters and digits of a word for a double click; no underscore.
 bool IsWordCharacter(unsigned char c) {
+    static constexpr std::string_view umlauts = "ÄÖÜßäöü"_cp;
     if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
-    switch (c) {
-    case 0xC4:
-    case 0xD6:
-    case 0xDC:
-    case 0xDF:
-    case 0xE4:
-    case 0xF6:
-    case 0xFC: return true;
-    default: return false;
-    }
+    return umlauts.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 constexpr TColor kGray = 0x808080;
@@ -999,7 +993,8 @@ void TSHControl::ComputeMetrics() {
     lineHeight_ = fontSize_ + 6;
     lineSpacing_ = (lineHeight_ - 16) / 4 + 1;
     charSpacing_ = 0;
-    if (HasCanvas()) {
+    if (HasCanvas() && metricsFontSize_ != fontSize_) {
+        metricsFontSize_ = fontSize_;
         TCanvas& canvas = *host_->Canvas();
         canvas.Font = TFont{"Courier New", fontSize_, 0, kBlack};
         charWidth_ = std::max(canvas.TextWidth("W"), 1);
@@ -1083,12 +1078,13 @@ void TSHControl::LayoutScrollBars(bool verticalShown, bool horizontalShown) {
 
 void TSHControl::RecomputeLongest() {
     hBar_.Position = std::clamp(leftCol_, hBar_.Min, hBar_.MaxPosition());
-    std::int32_t longest = 0;
+    std::size_t longestSize = 0;
     {
         TLock lock(LinesLock());
-        for (std::int32_t i = 0; i < lines_.Count(); ++i)
-            longest = std::max(longest, LineLength(i));
+        for (std::int32_t i = 0, count = lines_.Count(); i < count; ++i)
+            longestSize = std::max(longestSize, lines_.Text(i).size());
     }
+    const auto longest = static_cast<std::int32_t>(longestSize);
     if (longest != longestLine_) {
         longestLine_ = longest;
         if (longest > visibleCols_) hBar_.Max = longest - 1;
@@ -1234,7 +1230,7 @@ void TSHControl::PaintRow(std::int32_t r) {
         const bool breakSelected = BreakInSelection(sel, d);
         const std::int32_t length = static_cast<std::int32_t>(text.size());
         if (length <= leftCol_) {
-            fillText(leftMargin_ - (leftCol_ == 0 ? 0 : 0), breakSelected ? SelectionColor : rowColor);
+            fillText(leftMargin_, breakSelected ? SelectionColor : rowColor);
         } else {
             canvas.Font = TFont{"Courier New", fontSize_, 0, kBlack};
             const std::int32_t lastCol = std::min(leftCol_ + visibleCols_ - 1, length - 1);

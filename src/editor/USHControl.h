@@ -184,7 +184,8 @@ public:
     // Error records whose marks the gutter shows; not owned.
     void SetErrorList(const TFehlerVerwaltung* errorList) { errorList_ = errorList; }
     void SetCompletionHandler(TCompletionHandler* handler) { completion_ = handler; }
-    // Where Print(selectionOnly, lineNumbers) prints; the widget installs the program's printer.
+    // Where Print(selectionOnly, lineNumbers) prints (the print dialog's editor side installs the
+    // program's printer); without one nothing is printed.
     using TPrinterFactory = std::function<std::unique_ptr<TPrinter>()>;
     void SetPrinterFactory(TPrinterFactory factory) { printerFactory_ = std::move(factory); }
     void SetGutterImage(std::int32_t index, TGutterImage image);
@@ -295,8 +296,8 @@ public:
     void PaintRows(std::int32_t firstRow);
     void PaintRow(std::int32_t row);
 
-    // Print the whole text or the selection (nothing for an empty selection), with its highlighting,
-    // on the installed printer (nothing without one). May throw TPrintError.
+    // Print the whole text or the selection (nothing for an empty selection) with its highlighting on
+    // the installed printer. May throw TPrintError.
     void Print(bool selectionOnly, bool lineNumbers);
     void Print(TPrinter& printer, bool selectionOnly, bool lineNumbers);
     // The plain text and the style codes of a range, lines joined by CR LF (styles CR LF too).
@@ -349,7 +350,8 @@ private:
     std::int32_t charWidth_ = 8;
     std::int32_t lineSpacing_ = 1;
     std::int32_t charSpacing_ = 0;
-    bool fixedRuns_ = false; // a run of characters is as wide as its cells: draw runs at once
+    std::int32_t metricsFontSize_ = 0; // the font size CharWidth was measured for
+    bool fixedRuns_ = false;           // a run of characters is as wide as its cells: draw runs at once
     std::int32_t visibleRows_ = 0;
     std::int32_t visibleCols_ = 0;
     std::int32_t topLine_ = 0;

@@ -1,5 +1,6 @@
 #include "editor/USHControlWidget.h"
 
+#include "editor/UFCodeComplete.h"
 #include "qt/UQtBitmap.h"
 #include "qt/UQtImages.h"
 #include "qt/UQtText.h"
@@ -109,6 +110,8 @@ TSHControlWidget::TSHControlWidget(QWidget* parent)
         if (!syncingBars_) editor_->VerticalScrolled(value);
     });
     editor_ = std::make_unique<TSHControl>(static_cast<TEditorHost*>(this));
+    completionPopup_ = std::make_unique<TFCodeComplete>();
+    completion_ = std::make_unique<TEditorCompletion>(*editor_, *completionPopup_, this);
     editor_->SetButtonFaceColor(FromQRgb(palette().color(QPalette::Button).rgb()));
     LoadGutterImages();
     editor_->SetPrinterFactory([] { return std::make_unique<TQtPrinter>(SharedPrinter()); });
@@ -116,6 +119,7 @@ TSHControlWidget::TSHControlWidget(QWidget* parent)
 
 TSHControlWidget::~TSHControlWidget() {
     // The logic talks to this host until it is gone.
+    completion_.reset();
     editor_.reset();
 }
 
@@ -129,6 +133,10 @@ std::int32_t TSHControlWidget::KeyCodeOf(int qtKey) {
     for (const auto& [key, code] : kKeyCodes)
         if (key == qtKey) return code;
     return 0;
+}
+
+void TSHControlWidget::Print(bool selectionOnly, bool lineNumbers) {
+    editor_->Print(selectionOnly, lineNumbers);
 }
 
 QImage TSHControlWidget::Picture() const {
@@ -177,11 +185,12 @@ void TSHControlWidget::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TSHControlWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    // Qt reports the second press of a double click only as this event: the press that the editor
-    // swallows after a double click never comes.
+    // Qt reports the second press of a double click as this event alone. It reaches the editor as
+    // that press, which the editor swallows after it selected a word.
     if (event->button() != Qt::LeftButton) return;
     editor_->DoubleClick();
-    editor_->MouseDown(TMouseButton::Left, ShiftOf(event->modifiers()), 0, 0);
+    const QPoint at = event->position().toPoint();
+    editor_->MouseDown(TMouseButton::Left, ShiftOf(event->modifiers()), at.x(), at.y());
 }
 
 void TSHControlWidget::wheelEvent(QWheelEvent* event) {
@@ -265,7 +274,12 @@ void TSHControlWidget::SetClipboard(const std::string& text, const std::string& 
 std::optional<std::string> TSHControlWidget::ClipboardText() {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (!data || !data->hasText()) return std::nullopt;
-    return FromQString(data->text());
+    // Text from other programs here breaks its lines with LF alone; the editor's paste breaks lines
+    // at CR, as the clipboard text of its own copies does.
+    QString text = data->text();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return FromQString(text);
 }
 
 void TSHControlWidget::ShowMessage(std::string_view text) {

@@ -15,6 +15,8 @@ class QTimer;
 
 namespace qor {
 
+class TEditorCompletion;
+class TFCodeComplete;
 class TQtBitmap;
 
 class TSHControlWidget : public QWidget, public TPrintEditor, private TEditorHost {
@@ -30,7 +32,7 @@ public:
 
     // TPrintEditor, for the print dialog: prints on the program's printer.
     bool HasSelection() const override { return editor_->HasSelection(); }
-    void Print(bool selectionOnly, bool lineNumbers) override { editor_->Print(selectionOnly, lineNumbers); }
+    void Print(bool selectionOnly, bool lineNumbers) override;
 
     // The picture as the editor painted it (for tests and screenshots).
     QImage Picture() const;
@@ -71,6 +73,9 @@ private:
     QScrollBar* vBar_ = nullptr;
     QTimer* caretTimer_ = nullptr;
     bool syncingBars_ = false;
+    // Code completion: the pop-up and its link to the logic; the link goes before the logic.
+    std::unique_ptr<TFCodeComplete> completionPopup_;
+    std::unique_ptr<TEditorCompletion> completion_;
 };
 
 } // namespace qor

@@ -1,5 +1,6 @@
 #include "frontend/UTextModel.h"
 
+#include "base/UCp1252.h"
 #include "base/UCriticalSections.h"
 
 #include <cerrno>
@@ -160,6 +161,65 @@ void TTextModel::NotifyTextReplaced() {
     if (onTextReplaced_) onTextReplaced_();
 }
 
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The length of the well-formed UTF-8 sequence at bytes[i] (no overlong forms, no surrogates, nothing
+// beyond U+10FFFF), or 0.
+std::size_t Utf8SequenceLength(std::string_view bytes, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
+    const unsigned char b0 = byte(i);
+    if (b0 < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        length = 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        length = 3;
+        if (b0 == 0xE0) low = 0xA0;
+        if (b0 == 0xED) high = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        length = 4;
+        if (b0 == 0xF0) low = 0x90;
+        if (b0 == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + length > bytes.size() || byte(i + 1) < low || byte(i + 1) > high) return 0;
+    for (std::size_t k = 2; k < length; ++k)
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+// The UTF-8 text in code page 1252; count tells how many characters became "?".
+std::string Utf8FileToCp1252(std::string_view bytes, std::size_t& count) {
+    if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
+    std::string out;
+    out.reserve(bytes.size());
+    count = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const int b = CodePointToCp1252(DecodeUtf8(bytes, i));
+        count += b < 0 ? 1 : 0;
+        out.push_back(b < 0 ? '?' : static_cast<char>(static_cast<unsigned char>(b)));
+    }
+    return out;
+}
+
+} // namespace
+
+bool IsUtf8File(std::string_view bytes) {
+    if (bytes.starts_with(kByteOrderMark)) return true;
+    bool multiByte = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = Utf8SequenceLength(bytes, i);
+        if (length == 0) return false;
+        multiByte = multiByte || length > 1;
+        i += length;
+    }
+    return multiByte;
+}
+
 TLoadResult TTextModel::LoadFromFile(const fs::path& fileName) {
     TLoadResult result;
     if (!editable_) return result;
@@ -167,6 +227,15 @@ TLoadResult TTextModel::LoadFromFile(const fs::path& fileName) {
     // Read before touching anything, so an unreadable file costs the user nothing.
     std::string bytes;
     if (!ReadFileBytes(fileName, bytes, result.Error)) return result;
+    if (IsUtf8File(bytes)) {
+        std::size_t lost = 0;
+        bytes = Utf8FileToCp1252(bytes, lost);
+        if (lost > 0)
+            result.Notice = "Die Datei ist in UTF-8 geschrieben; " + std::to_string(lost) +
+                            (lost == 1 ? " Zeichen, das" : " Zeichen, die") +
+                            " QOR nicht darstellen kann, wurde" + (lost == 1 ? "" : "n") +
+                            " durch \"?\" ersetzt.";
+    }
     std::vector<std::string> texts = SplitProgramText(bytes);
     if (!texts.empty()) {
         result.Header = std::move(texts.front());

@@ -43,7 +43,15 @@ struct TLoadResult {
     std::string Header; // the file's first line, whatever it holds
     bool Loaded = false;
     std::string Error; // German, empty unless the file could not be read
+    // A file written in UTF-8 is read as such and converted to code page 1252; a character that 1252
+    // cannot hold becomes "?", and this German notice tells how many did. Empty otherwise.
+    std::string Notice;
 };
+
+// Whether a program file was written in UTF-8 by a usual text editor: it starts with the byte-order
+// mark, or it is valid UTF-8 with at least one sequence of more than one byte (plain ASCII reads alike
+// either way, and 1252 text with letters beyond ASCII is hardly ever valid UTF-8).
+bool IsUtf8File(std::string_view bytes);
 
 struct TSaveResult {
     bool Saved = false;

@@ -168,6 +168,7 @@ TInterpreter::TInterpreter(TScanner& scanner, bool needsDefaultWindow, TFehlerVe
         windows_.push_back(defaultWindow_);
         varSpace_->DeclareObject("", std::move(window), true);
     }
+    UseFastPaths(true);
     ScanMethods();
     if (error_ && errorList_) {
         errorList_->Add(std::make_unique<TFehler>(*error_));
@@ -181,6 +182,26 @@ TInterpreter::~TInterpreter() {
     TLock lock(ObjectsLock());
     varSpace_.reset();
     stack_.reset();
+}
+
+void TInterpreter::UseFastPaths(bool on) {
+    scanner_.SetTokenCache(on);
+    varSpace_->SetNameIndex(on);
+    if (on)
+        lookupMemo_.assign(kLookupMemoSlots, TLookupMemo{});
+    else
+        lookupMemo_.clear();
+}
+
+TVariant* TInterpreter::LookupInText(std::string_view name) {
+    if (lookupMemo_.empty()) return varSpace_->Lookup(name);
+    // The lowest bit of the generation stands for ParameterBinding, which hides the newest scope.
+    const std::uint64_t generation = varSpace_->Generation() * 2 + (varSpace_->ParameterBinding ? 1 : 0);
+    TLookupMemo& memo = lookupMemo_[reinterpret_cast<std::uintptr_t>(name.data()) % kLookupMemoSlots];
+    if (memo.Name == name.data() && memo.Generation == generation) return memo.Value;
+    TVariant* value = varSpace_->Lookup(name);
+    memo = {name.data(), generation, value};
+    return value;
 }
 
 void TInterpreter::RuntimeError(std::string_view message) {
@@ -527,7 +548,7 @@ void TInterpreter::TakeResult(TDesignator& d) {
 // anything else (a "für" object, an unknown name) may take the whole way and look the name up again.
 TokenKind TInterpreter::EvalNamedValue() {
     const std::string_view name = scanner_.TokenView();
-    TVariant* value = withObject_ ? nullptr : varSpace_->Lookup(name);
+    TVariant* value = withObject_ ? nullptr : LookupInText(name);
     const bool variable = value && value->Kind() != ValueKind::Methode;
     if (variable) {
         const TokenKind after = Next();
@@ -570,7 +591,7 @@ bool TInterpreter::ResolveFirstName(TDesignator& d) {
             return true;
         }
     }
-    TVariant* value = varSpace_->Lookup(d.FirstName);
+    TVariant* value = LookupInText(d.FirstName);
     if (!value) {
         ReadFirstNameAgain(d);
         RuntimeError(Joined("Den Bezeichner ", d.FirstName, " gibt es nicht."));
@@ -820,7 +841,7 @@ void TInterpreter::ExecNameStatement(std::int32_t position) {
     }
     if (after == K::Doppelpunktgleich && !withObject_) {
         // The usual statement, a variable := an expression, with its ":=" in hand already.
-        TVariant* variable = varSpace_->Lookup(name);
+        TVariant* variable = LookupInText(name);
         if (variable && variable->Kind() != ValueKind::Methode) return AssignTo(*variable, true);
     }
     // The name is not read a second time: the token after it is given back for the chain.

@@ -84,6 +84,12 @@ public:
     TFenster* DefaultWindow() const { return defaultWindow_; }
     // The object of the open "für" block; none when the block is closed or its object has ended.
     TObjekt* WithObject() const { return withLife_.expired() ? nullptr : withObject_; }
+
+    // The fast paths: the scanner's remembered tokens, the variable space's name index and the
+    // lookups remembered by the place of the name. Switched off, the run takes the plain way, which
+    // gives the same steps, errors and values.
+    void UseFastPaths(bool on);
+
     std::int32_t LoopDepth() const { return loopDepth_; }
 
 private:
@@ -167,6 +173,16 @@ private:
     void ReturnFromMethod();
     void ForgetWindowsOfInnermostScope();
 
+    // Lookup of a name of the program text (a view into the scanner's text): what the variable space
+    // found there last time, while nothing was declared or removed since.
+    TVariant* LookupInText(std::string_view name);
+    struct TLookupMemo {
+        const char* Name = nullptr;
+        std::uint64_t Generation = 0;
+        TVariant* Value = nullptr;
+    };
+    static constexpr std::size_t kLookupMemoSlots = 4096;
+
     void Dispatch(TokenKind token, std::int32_t position, TStepResult& result);
     void HandOverError();
     bool Expect(TokenKind kind, std::string_view message) {
@@ -193,6 +209,7 @@ private:
     std::int32_t pendingCalls_ = 0; // user-method calls not yet back at their "ende"
     bool hasError_ = false;
     std::optional<TFehler> error_;
+    std::vector<TLookupMemo> lookupMemo_; // direct-mapped by the name's place; empty when switched off
 };
 
 } // namespace qor

@@ -48,12 +48,11 @@ std::string RecordRun(const TRunPlan& plan) {
     TLock run(RunLock());
     TLock step(StepLock());
     TScanner scanner;
-    scanner.SetTokenCache(plan.FastPaths);
     scanner.LoadProgram(editor);
     TFehlerVerwaltung errors;
     {
         TInterpreter interpreter(scanner, plan.DefaultWindow, &errors);
-        interpreter.VarSpace().SetNameIndex(plan.FastPaths);
+        interpreter.UseFastPaths(plan.FastPaths);
         AppendError(record, "Vorlauf", interpreter.Error());
         scanner.SkipBlanks();
         for (std::int64_t steps = 0; !scanner.AtEnd() && !interpreter.HasError(); ++steps) {

@@ -1,6 +1,7 @@
 #include "mainwindow/UInformation.h"
 
 #include <QFont>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -9,10 +10,17 @@ namespace qor {
 
 TFInformation::TFInformation(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Information"));
-    auto* layout = new QVBoxLayout(this);
+    // A raised frame, so that the window stands out also without a border of its own (at start).
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* frame = new QFrame(this);
+    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    frame->setLineWidth(2);
+    outer->addWidget(frame);
+    auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(24, 16, 24, 16);
 
-    auto* name = new QLabel(QString::fromLatin1(kProgramName), this);
+    auto* name = new QLabel(QString::fromLatin1(kProgramName), frame);
     QFont nameFont(QStringLiteral("Arial"));
     nameFont.setPixelSize(40);
     nameFont.setBold(true);
@@ -20,17 +28,17 @@ TFInformation::TFInformation(QWidget* parent) : QDialog(parent) {
     name->setAlignment(Qt::AlignCenter);
     layout->addWidget(name);
 
-    auto* version = new QLabel(QString::fromLatin1(kVersionText), this);
+    auto* version = new QLabel(QString::fromLatin1(kVersionText), frame);
     version->setAlignment(Qt::AlignCenter);
     layout->addWidget(version);
 
     auto* about = new QLabel(QStringLiteral("Eine Lernumgebung für das objektorientierte Programmieren\n"
                                             "mit Figuren, Fenstern und Turtles."),
-                             this);
+                             frame);
     about->setAlignment(Qt::AlignCenter);
     layout->addWidget(about);
 
-    closeButton_ = new QPushButton(QStringLiteral("OK"), this);
+    closeButton_ = new QPushButton(QStringLiteral("OK"), frame);
     connect(closeButton_, &QPushButton::clicked, this, &QWidget::hide);
     layout->addWidget(closeButton_, 0, Qt::AlignCenter);
     adjustSize();

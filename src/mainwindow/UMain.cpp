@@ -1,10 +1,13 @@
 #include "mainwindow/UMain.h"
 
 #include "base/UCp1252.h"
+#include "classes/UKlassen.h"
 #include "editor/UQtPrint.h"
 #include "drawing/UPlatform.h"
 #include "mainwindow/UDebugControl.h"
+#include "mainwindow/UErrorList.h"
 #include "mainwindow/UHelpTexts.h"
+#include "mainwindow/UHelpTree.h"
 #include "mainwindow/UInformation.h"
 #include "qt/UQtImages.h"
 #include "qt/UQtLastPicture.h"
@@ -137,11 +140,7 @@ TFMain::TFMain(const std::string& programFile, QWidget* parent) : QMainWindow(pa
     splitter1_->setStretchFactor(1, 0);
     editor_->SetContextMenu(editorMenu_);
 
-    errorList_.ListBoxHook = [this](const std::vector<TErrorListLine>& lines) {
-        lbError_->clear();
-        for (const TErrorListLine& line : lines)
-            lbError_->addItem(FromCp(line.Text));
-    };
+    lbError_->Attach(errorList_);
     // While the editor is being destroyed, its check thread may still publish (editor_ is null then).
     errorList_.RepaintHook = [this] {
         if (editor_) editor_->Repaint();
@@ -171,6 +170,8 @@ TFMain::TFMain(const std::string& programFile, QWidget* parent) : QMainWindow(pa
     connect(timerInfo_, &QTimer::timeout, this, &TFMain::TimerInfoTimer);
 
     CreateMenus();
+    // The settings dialog and its password prompt are not part of the program yet.
+    actions_.at("Einstellungen")->setEnabled(false);
     move(0, 0);
 
     if (!programFile.empty()) {
@@ -322,15 +323,13 @@ void TFMain::CreatePanels(QWidget* client) {
     splitter2_->setStretchFactor(1, 0);
     panelUnten_->hide();
 
-    lbError_ = new QListWidget(client);
+    lbError_ = new TErrorListBox(client);
     lbError_->setObjectName("LBError");
-    QFont listFont = lbError_->font();
-    listFont.setPixelSize(13);
-    lbError_->setFont(listFont);
-    lbError_->setUniformItemSizes(true);
-    lbError_->setStyleSheet(QStringLiteral("QListWidget::item { height: 16px; }"));
-    connect(lbError_, &QListWidget::itemClicked, this, [this] { LBErrorClick(); });
-    connect(lbError_, &QListWidget::itemDoubleClicked, this, [this] { LBErrorClick(); });
+    lbError_->GoToPlace = [this](const TFehler& record) {
+        editor_->ScrollIntoView(record.Line, record.Column);
+        editor_->SetCaret(record.Line, record.Column);
+        editor_->SetFocus();
+    };
 
     editorMenu_ = new QMenu(this);
 }
@@ -343,6 +342,11 @@ void TFMain::CreateHelpPages() {
     tvKlassen_->setObjectName("TVKlassen");
     tvKlassen_->setHeaderHidden(true);
     tvKlassen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    {
+        // The help follows the class library: built once from a factory made for it.
+        const TKlassenFabrik factory;
+        BuildClassTree(*tvKlassen_, factory);
+    }
     mBefehle_ = Memo(BefehleLines(), true, pcHelp_);
     mBefehle_->setObjectName("MBefehle");
     mKonstanten_ = Memo(KonstantenLines(), false, pcHelp_);
@@ -350,6 +354,9 @@ void TFMain::CreateHelpPages() {
     pcHelp_->addTab(tvKlassen_, QStringLiteral("Klassen"));
     pcHelp_->addTab(mBefehle_, QStringLiteral("Befehle"));
     pcHelp_->addTab(mKonstanten_, QStringLiteral("Konstanten"));
+    // The tree comes from a factory of its own, which goes again once the tree is built.
+    const auto factory = std::make_unique<TKlassenFabrik>();
+    BuildClassTree(*tvKlassen_, *factory);
 }
 
 void TFMain::CreateMenus() {
@@ -602,8 +609,7 @@ void TFMain::BKlassenansichtClick() {
 }
 
 void TFMain::LetztesZeichenfenster1Click() {
-    lastPicture_->show();
-    lastPicture_->raise();
+    lastPicture_->ShowWindow();
 }
 
 void TFMain::InhaltdesZeichenfenstersKopierenClick() {
@@ -612,13 +618,7 @@ void TFMain::InhaltdesZeichenfenstersKopierenClick() {
 }
 
 void TFMain::LBErrorClick() {
-    const int row = lbError_->currentRow();
-    const std::vector<TErrorListLine> lines = errorList_.Lines();
-    if (row < 0 || row >= static_cast<int>(lines.size())) return;
-    const TFehler& record = lines[static_cast<std::size_t>(row)].Record;
-    editor_->ScrollIntoView(record.Line, record.Column);
-    editor_->SetCaret(record.Line, record.Column);
-    editor_->SetFocus();
+    lbError_->LBErrorClick();
 }
 
 void TFMain::DruckenExecute() {

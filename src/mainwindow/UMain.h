@@ -4,6 +4,7 @@
 // run control to a precise timer.
 
 #include "base/UFehler.h"
+#include "mainwindow/UErrorList.h"
 #include "mainwindow/UMainEditor.h"
 #include "mainwindow/URunControl.h"
 
@@ -33,6 +34,7 @@ class QTreeWidget;
 namespace qor {
 
 class TEinstellungen;
+class TErrorListBox;
 class TFInformation;
 class TFPrint;
 class TFLetztesZeichenfenster;
@@ -96,7 +98,7 @@ public:
     QPushButton* VariablesButton() const { return bVariablen_; }
     QSlider* SpeedBar() const { return tbSpeed_; }
     QTabWidget* HelpPages() const { return pcHelp_; }
-    QListWidget* ErrorListBox() const { return lbError_; }
+    TErrorListBox* ErrorListBox() const { return lbError_; }
     QTimer* Timer() const { return timer_; }
     TFInformation* Information() const { return information_; }
     TVariablesPanel* VariablesPanel() const { return panelUnten_; }
@@ -154,7 +156,7 @@ private:
     QPlainTextEdit* mBefehle_ = nullptr;
     QPlainTextEdit* mKonstanten_ = nullptr;
     TVariablesPanel* panelUnten_ = nullptr;
-    QListWidget* lbError_ = nullptr;
+    TErrorListBox* lbError_ = nullptr;
     QMenu* editorMenu_ = nullptr;
     QTimer* timer_ = nullptr;
     QTimer* timerInfo_ = nullptr;

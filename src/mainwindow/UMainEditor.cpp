@@ -1,7 +1,9 @@
 #include "mainwindow/UMainEditor.h"
 
+#include "editor/UFCodeComplete.h"
 #include "editor/USHControlWidget.h"
 #include "frontend/UScanner.h"
+#include "syntaxcheck/UCheckProgram.h"
 
 #include <QCoreApplication>
 #include <QMenu>
@@ -92,9 +94,16 @@ public:
         });
         e.SetErrorList(&errorList);
         e.CreateSyntaxcheck(errorList, TQtMainThreadCalls::Dispatcher());
+        // The completion pop-up is a window of its own, shown under the word being typed.
+        completionPopup_ = std::make_unique<TFCodeComplete>();
+        completion_ = std::make_unique<TEditorCompletion>(e, *completionPopup_, widget_);
     }
     // The widget belongs to its parent; the logic inside it waits for its check thread.
-    ~TSHControlPort() override { delete widget_.data(); }
+    ~TSHControlPort() override {
+        completion_.reset();
+        completionPopup_.reset();
+        delete widget_.data();
+    }
 
     TSHControl& Editor() { return widget_->Editor(); }
     const TSHControl& Editor() const { return widget_->Editor(); }
@@ -107,9 +116,15 @@ public:
     void Repaint() override { Editor().Paint(); }
     void SetFocus() override { widget_->setFocus(); }
     void RequestSyntaxCheck() override { Editor().RequestSyntaxCheck(); }
+    // A pass of its own rather than the background check's flag: a run started right after a load or
+    // an edit would otherwise take the flag of the text before, and its figures would stay unseen.
     bool NeedsDefaultWindow() const override {
-        const TSyntaxcheck* check = const_cast<TSHControlPort*>(this)->Editor().Syntaxcheck();
-        return check != nullptr && check->NeedsDefaultWindow();
+        const TTextModel& lines = Editor().Lines();
+        std::vector<std::string> copy;
+        copy.reserve(static_cast<std::size_t>(lines.Count()));
+        for (int i = 0; i < lines.Count(); ++i)
+            copy.push_back(lines.Text(i));
+        return qor::NeedsDefaultWindow(copy);
     }
 
     QWidget* Widget() override { return widget_; }
@@ -140,6 +155,8 @@ public:
 private:
     QPointer<TSHControlWidget> widget_;
     THooks hooks_;
+    std::unique_ptr<TFCodeComplete> completionPopup_;
+    std::unique_ptr<TEditorCompletion> completion_;
 };
 
 } // namespace

@@ -89,9 +89,12 @@ void TRunControl::PrepareRun() {
         scanner_->LoadProgram(editor_.Lines());
         interpreter_ = std::make_unique<TInterpreter>(*scanner_, editor_.NeedsDefaultWindow(), &errorList_);
         executedSteps_ = 0;
+        executedNames_ = 0;
+        ticks_ = 0;
     }
     BreakpointsChanged();
     TLock run(RunLock());
+    ShowPictures();
     scanner_->SkipBlanks();
     const int line = scanner_->GetLineCol().first;
     if (line < editor_.Lines().Count()) SetLineColor(line, kRunLineColor);
@@ -175,6 +178,7 @@ void TRunControl::SchrittExecute() {
         Step(TStepMode::SingleStep);
         ShowPictures();
     }
+    ShowPictures();
     ShowCurrentLine();
     if (interpreter_->HasError()) ShowError();
     editor_.SetFocus();
@@ -189,6 +193,7 @@ TStepResult TRunControl::Step(TStepMode mode) {
         result = interpreter_->ExecuteStatement(mode);
     }
     if (!result.Stopped) ++executedSteps_;
+    if (result.RanName) ++executedNames_;
     return result;
 }
 
@@ -220,6 +225,7 @@ void TRunControl::TimerTimer() {
     {
         TFlagScope tick(inTick_);
         if (running_ && interpreter_) {
+            ++ticks_;
             ClearCurrentLineColor();
             int budget = statementsPerTick_;
             int limit = oneStatementPerTick_ ? 1 : kStatementLimit;
@@ -304,6 +310,7 @@ void TRunControl::RebuildAt(std::int64_t count, std::uint32_t seed) {
             Step(TStepMode::SingleStep);
     }
     ShowSpeedButtons(false);
+    ShowPictures();
     ClearCurrentLineColor();
     ShowCurrentLine();
     if (interpreter_->HasError()) ShowError();

@@ -94,6 +94,10 @@ public:
     // --- rebuilding a run (a step back) ---
     // Statements executed since the run was built: by ticks and single steps alike.
     std::int64_t ExecutedSteps() const { return executedSteps_; }
+    // Of those, the statements that began with a name (declarations, assignments, calls).
+    std::int64_t ExecutedNameStatements() const { return executedNames_; }
+    // Ticks that ran statements since the run was built.
+    std::int64_t Ticks() const { return ticks_; }
     // The state of the "zufall" generator before the run's first statement.
     std::uint32_t RunSeed() const { return runSeed_; }
     // Rebuilds the run as Stop does with the generator set back to seed, executes count statements
@@ -156,6 +160,8 @@ private:
     bool variablesShown_ = false;
     bool variablesWereShown_ = false;
     std::int64_t executedSteps_ = 0;
+    std::int64_t executedNames_ = 0;
+    std::int64_t ticks_ = 0;
     std::uint32_t runSeed_ = 0;
 };
 

@@ -158,11 +158,19 @@ void TQtCanvas::UsePenAndBrush(bool withBrush) {
 }
 
 const TQtCanvas::TFontCache& TQtCanvas::CurrentFont() {
-    if (!font_ || font_->Font != Font) {
-        QFont qfont = ToQFont(Font);
-        font_.emplace(TFontCache{Font, qfont, QFontMetrics(qfont)});
+    if (font_ < fonts_.size() && fonts_[font_].Font == Font) return fonts_[font_];
+    // A few fonts in turn (the editor's styles) are found again instead of made anew.
+    for (std::size_t i = 0; i < fonts_.size(); ++i)
+        if (fonts_[i].Font == Font) return fonts_[font_ = i];
+    QFont qfont = ToQFont(Font);
+    if (fonts_.size() < kCachedFonts) {
+        font_ = fonts_.size();
+        fonts_.push_back(TFontCache{Font, qfont, QFontMetrics(qfont)});
+    } else {
+        font_ = (font_ + 1) % kCachedFonts;
+        fonts_[font_] = TFontCache{Font, qfont, QFontMetrics(qfont)};
     }
-    return *font_;
+    return fonts_[font_];
 }
 
 void TQtCanvas::Rectangle(const TRect& rect) {

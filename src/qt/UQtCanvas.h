@@ -8,7 +8,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QRgb>
-#include <optional>
+#include <vector>
 
 class QImage;
 class QPainter;
@@ -61,7 +61,9 @@ private:
 
     QPainter* painter_ = nullptr;
     const QImage* pixels_ = nullptr;
-    std::optional<TFontCache> font_;
+    static constexpr std::size_t kCachedFonts = 8;
+    std::vector<TFontCache> fonts_;
+    std::size_t font_ = 0; // the entry of the current font
 };
 
 } // namespace qor

@@ -31,6 +31,12 @@ TFLetztesZeichenfenster::~TFLetztesZeichenfenster() {
     if (InstalledLastPicture() == &lastPicture_) InstallLastPicture(nullptr);
 }
 
+void TFLetztesZeichenfenster::ShowWindow() {
+    show();
+    raise();
+    activateWindow();
+}
+
 void TFLetztesZeichenfenster::FitToPicture() {
     const TPoint outer = lastPicture_.FittedSize();
     const QSize frame = frameGeometry().size() - size();

@@ -21,6 +21,8 @@ public:
     ~TFLetztesZeichenfenster() override;
 
     TLastPicture& LastPicture() { return lastPicture_; }
+    // Shows the window with a normal border and brings it to the front.
+    void ShowWindow();
     QWidget* PaintBoxWidget() const { return pb_; }
 
     // The outer size becomes the picture's, at least 30 × 30; the picture is shown unscaled from its

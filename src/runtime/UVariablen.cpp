@@ -247,22 +247,50 @@ TVarSpace::~TVarSpace() {
     RemoveFrom(0);
 }
 
-std::size_t TVarSpace::TFoldedHash::operator()(std::string_view name) const noexcept {
+std::size_t TVarSpace::HashFolded(std::string_view name) noexcept {
     std::size_t hash = 14695981039346656037ull;
     for (const char c : name)
         hash = (hash ^ static_cast<unsigned char>(FoldChar(c))) * 1099511628211ull;
-    return hash;
+    return hash ^ (hash >> 29);
 }
 
-bool TVarSpace::TFoldedEqual::operator()(std::string_view a, std::string_view b) const noexcept {
-    return SameNameFolded(a, b);
+TVarSpace::TNameEntry* TVarSpace::FindName(std::string_view name, std::size_t hash) const {
+    if (nameTable_.empty()) return nullptr;
+    const std::size_t mask = nameTable_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        TNameEntry* entry = nameTable_[i];
+        if (!entry) return nullptr;
+        if (entry->Hash == hash && MatchesFolded(entry->Folded, name)) return entry;
+    }
+}
+
+TVarSpace::TNameEntry& TVarSpace::NameEntry(std::string_view name) {
+    const std::size_t hash = HashFolded(name);
+    if (TNameEntry* found = FindName(name, hash)) return *found;
+    // At most half full, so that a search ends soon at an empty slot.
+    if ((names_.size() + 1) * 2 > nameTable_.size()) {
+        std::vector<TNameEntry*> table(std::max<std::size_t>(64, nameTable_.size() * 2), nullptr);
+        for (const auto& entry : names_)
+            PlaceName(table, entry.get());
+        nameTable_.swap(table);
+    }
+    names_.push_back(std::make_unique<TNameEntry>(TNameEntry{FoldName(name), hash, {}}));
+    PlaceName(nameTable_, names_.back().get());
+    return *names_.back();
+}
+
+void TVarSpace::PlaceName(std::vector<TNameEntry*>& table, TNameEntry* entry) {
+    const std::size_t mask = table.size() - 1;
+    std::size_t i = entry->Hash & mask;
+    while (table[i])
+        i = (i + 1) & mask;
+    table[i] = entry;
 }
 
 // The variable and its index entry go in together or not at all.
 template <typename... Args> void TVarSpace::Append(std::string_view name, Args&&... args) {
-    auto found = names_.find(name);
-    if (found == names_.end()) found = names_.emplace(FoldName(name), TIndices{}).first;
-    TIndices& indices = found->second;
+    TIndices& indices = NameEntry(name).Indices;
+    ++generation_;
     indices.push_back(static_cast<std::int32_t>(variables_.size()));
     try {
         indicesOf_.push_back(&indices);
@@ -279,6 +307,7 @@ template <typename... Args> void TVarSpace::Append(std::string_view name, Args&&
 }
 
 void TVarSpace::RemoveLast() {
+    ++generation_;
     indicesOf_.back()->pop_back();
     indicesOf_.pop_back();
     variables_.pop_back();
@@ -323,9 +352,9 @@ const TVariable* TVarSpace::FindBelow(std::int32_t limit, std::string_view name)
         if (MatchesFolded((--v)->Name(), name)) return v;
     if (nearby == first) return nullptr;
     // Everything from nearby on was compared; the index gives the latest one below it.
-    const auto found = names_.find(name);
-    if (found == names_.end()) return nullptr;
-    const TIndices& indices = found->second;
+    const TNameEntry* found = FindName(name, HashFolded(name));
+    if (!found) return nullptr;
+    const TIndices& indices = found->Indices;
     const auto below = std::lower_bound(indices.begin(), indices.end(), limit - kNearby);
     return below == indices.begin() ? nullptr : first + *(below - 1);
 }
@@ -339,6 +368,7 @@ void TVarSpace::OpenScope() {
     if (frameStarts_.size() == frameStarts_.capacity())
         frameStarts_.reserve(frameStarts_.capacity() + kFrameBlock);
     frameStarts_.push_back(static_cast<std::int32_t>(variables_.size()));
+    ++generation_;
 }
 
 std::unique_ptr<TVariant> TVarSpace::NewValue() {
@@ -352,6 +382,7 @@ void TVarSpace::CloseScope() {
     if (frameStarts_.empty()) return;
     const auto start = static_cast<std::size_t>(InnermostStart());
     frameStarts_.pop_back();
+    ++generation_;
     while (variables_.size() > start) {
         if (spareValues_.size() < kMaxSpareValues) {
             if (std::unique_ptr<TVariant> value = variables_.back().TakePlainValue()) {

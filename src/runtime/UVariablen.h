@@ -10,7 +10,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace qor {
@@ -93,6 +92,9 @@ public:
     // the list alone, the plain way that the index must agree with.
     void SetNameIndex(bool on) { nameIndex_ = on; }
     bool NameIndex() const { return nameIndex_; }
+    // Changes with every declaration, every removed variable and every scope opened or closed: while
+    // it and ParameterBinding stay, every Lookup gives what it gave before.
+    std::uint64_t Generation() const { return generation_; }
 
     std::int32_t FrameCount() const { return static_cast<std::int32_t>(frameStarts_.size()); }
     // Index in the list at which the (i+1)-th open scope begins.
@@ -101,17 +103,18 @@ public:
     const TVariable& Variable(std::int32_t i) const { return variables_[static_cast<std::size_t>(i)]; }
 
 private:
-    // Hashes and compares names with A-Z folded, so that a name as written finds its folded key.
-    struct TFoldedHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const noexcept;
-    };
-    struct TFoldedEqual {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const noexcept;
-    };
     // The list indices of the variables of one folded name, ascending.
     using TIndices = std::vector<std::int32_t>;
+    struct TNameEntry {
+        std::string Folded;
+        std::size_t Hash;
+        TIndices Indices;
+    };
+    static std::size_t HashFolded(std::string_view name) noexcept;
+    // The entry of that name (as written or folded), or none.
+    TNameEntry* FindName(std::string_view name, std::size_t hash) const;
+    TNameEntry& NameEntry(std::string_view name);
+    static void PlaceName(std::vector<TNameEntry*>& table, TNameEntry* entry);
 
     void DeclareBuiltins(TColourMaker makeColour);
     template <typename... Args> void Append(std::string_view name, Args&&... args);
@@ -127,8 +130,11 @@ private:
     std::vector<TVariable> variables_;
     // For every variable, the indices of its name (nodes of the map stay where they are).
     std::vector<TIndices*> indicesOf_;
-    std::unordered_map<std::string, TIndices, TFoldedHash, TFoldedEqual> names_;
+    // Open addressing over a power-of-two table of entries that never move (they are owned by names_).
+    std::vector<std::unique_ptr<TNameEntry>> names_;
+    std::vector<TNameEntry*> nameTable_;
     bool nameIndex_ = true;
+    std::uint64_t generation_ = 0;
     std::vector<std::int32_t> frameStarts_;              // one mark per open scope above the global level
     std::vector<std::unique_ptr<TVariant>> spareValues_; // values of closed scopes, reset
 };

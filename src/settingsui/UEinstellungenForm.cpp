@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -189,8 +190,9 @@ void TFEinstellungen::ShowDialog() {
     activateWindow();
 }
 
+// A window restored from the task bar is shown spontaneously; that keeps what the user typed.
 void TFEinstellungen::showEvent(QShowEvent* event) {
-    VarToScreen();
+    if (!event->spontaneous()) VarToScreen();
     QDialog::showEvent(event);
 }
 

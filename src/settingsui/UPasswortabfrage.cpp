@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 
 namespace qor {
 
@@ -26,8 +27,10 @@ TFPasswortabfrage::TFPasswortabfrage(TFEinstellungen& settings, QWidget* parent)
 }
 
 void TFPasswortabfrage::showEvent(QShowEvent* event) {
-    EPass->clear();
-    EPass->setFocus();
+    if (!event->spontaneous()) {
+        EPass->clear();
+        EPass->setFocus();
+    }
     QDialog::showEvent(event);
 }
 

@@ -31,3 +31,25 @@ TEST(CommandLine, UnknownCommandIsUsageError) {
     EXPECT_EQ(r.status, 2);
     EXPECT_FALSE(r.err.empty());
 }
+
+TEST(CommandLine, NoCommandOrAProgramAsksForTheDesktopProgram) {
+    EXPECT_EQ(RunQor({}).status, -1);
+    EXPECT_EQ(RunQor({"haus.qor"}).status, -1);
+    EXPECT_EQ(RunQor({"HAUS.QOR"}).status, -1);
+    EXPECT_EQ(RunQor({"haus.txt"}).status, 2);
+}
+
+TEST(CommandLine, TheLastArgumentEndingInQorIsTheProgram) {
+    const struct {
+        std::vector<std::string> Args;
+        std::string Program;
+    } cases[] = {
+        {{}, ""},
+        {{"a.qor"}, "a.qor"},
+        {{"a.qor", "b.QOR", "c.txt"}, "b.QOR"},
+        {{"notiz.txt"}, ""},
+        {{"xqor"}, "xqor"}, // the rule looks at the last three characters only
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProgramArgument(c.Args), c.Program);
+}

@@ -121,5 +121,25 @@ TEST_F(FCodeCompleteTest, ClassesAndMembersHaveIconsBasicTypesNone) {
     EXPECT_EQ(iconPixels(count - 1), 0) << "String, a basic type";
 }
 
+TEST_F(FCodeCompleteTest, WhiteOfAnIconTakesTheRowsColour) {
+    editor_.SetLine("r");
+    editor_.Type(".");
+    ASSERT_EQ(popup_.Logic().Items().front()->ProposalKind, ProposalAttribute);
+    QApplication::processEvents();
+    const QImage picture = popup_.ListBox->viewport()->grab().toImage();
+    const QRect selected = popup_.ListBox->visualItemRect(popup_.ListBox->item(0));
+    const QRgb highlight = popup_.ListBox->palette().color(QPalette::Highlight).rgb();
+    int white = 0;
+    int rowColour = 0;
+    for (int y = selected.top(); y <= selected.bottom(); ++y)
+        for (int x = selected.left() + 2; x < selected.left() + 18; ++x) {
+            const QRgb pixel = picture.pixel(x, y) | 0xFF000000u;
+            white += pixel == 0xFFFFFFFFu;
+            rowColour += pixel == (highlight | 0xFF000000u);
+        }
+    EXPECT_EQ(white, 0);
+    EXPECT_GT(rowColour, 0);
+}
+
 } // namespace
 } // namespace qor

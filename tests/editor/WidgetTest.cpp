@@ -149,6 +149,25 @@ TEST(WidgetTest, AClickAndADragSelectAndTheGutterTogglesABreakpoint) {
     EXPECT_EQ(hook, 1);
 }
 
+TEST(WidgetTest, ADoubleClickSelectsTheWordAndOtherwiseActsAsAClick) {
+    TWidgetFixture f({"abc def", "ghi"});
+    TSHControl& e = f.widget->Editor();
+    const int y0 = e.TopMargin() + 5;
+    // The first press of a double click, then Qt's double-click event for the second.
+    const auto doubleClick = [&](QPoint at) {
+        QTest::mouseClick(f.widget, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(f.widget, Qt::LeftButton, {}, at);
+    };
+    doubleClick(QPoint(e.LeftMargin() + 5 * e.CharWidth() + 1, y0));
+    EXPECT_EQ(e.SelectedText(), "def");
+    // Right of the last word there is no word: the second press places the caret like a click.
+    doubleClick(QPoint(e.LeftMargin() + 3 * e.CharWidth() + 6, y0 + e.RowPitch()));
+    EXPECT_FALSE(e.HasSelection());
+    EXPECT_EQ(e.CaretLine(), 1);
+    EXPECT_EQ(e.CaretCol(), 3);
+    EXPECT_FALSE(e.Lines().LineInfo(0).Breakpoint);
+}
+
 TEST(WidgetTest, CopyPutsPlainTextAndRtfOnTheClipboard) {
     TWidgetFixture f({"x: Integer", "wenn x = 1 dann { " + std::string("süß"_cp) + " }", "*wenn"});
     TSHControl& e = f.widget->Editor();
@@ -174,6 +193,16 @@ TEST(WidgetTest, PasteTurnsWhat1252CannotHoldIntoAQuestionMark) {
     QTest::keyClick(f.widget, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(f.Text(), std::vector<std::string>{"a" + std::string("€"_cp) + "?xb"});
     EXPECT_EQ(f.widget->Editor().CaretCol(), 4);
+}
+
+TEST(WidgetTest, TextOfOtherProgramsPastesWithItsLineBreaks) {
+    TWidgetFixture f({"xyz"});
+    f.widget->Editor().SetCaret(0, 2);
+    for (const char* text : {"a\nb", "a\r\nb"}) {
+        QApplication::clipboard()->setText(QString::fromLatin1(text));
+        QTest::keyClick(f.widget, Qt::Key_V, Qt::ControlModifier);
+    }
+    EXPECT_EQ(f.Text(), (std::vector<std::string>{"xya", "ba", "bz"}));
 }
 
 TEST(WidgetTest, PrintOfTheSelectionGoesToThePrinterAsPdf) {

@@ -107,6 +107,40 @@ TEST_F(TextModelFiles, LoadDropsTheFirstLineEvenWithoutHeader) {
     EXPECT_EQ(TextOf(model), (std::vector<std::string>{"y := 2"}));
 }
 
+// A usual text editor saves UTF-8: such a file is read as UTF-8 and held in code page 1252, and what
+// 1252 cannot hold becomes "?" with a notice. Anything else is read byte for byte, as before.
+TEST_F(TextModelFiles, LoadReadsAUtf8FileAsUtf8) {
+    struct TCase {
+        std::string bytes;    // the program line in the file
+        std::string expected; // the line in code page 1252
+        std::string notice;
+        bool byteOrderMark = false;
+    };
+    const TCase cases[] = {
+        {"f\xC3\xBCr k", "f\xFCr k", ""},                            // valid UTF-8 with an umlaut
+        {"x := 1", "x := 1", "", true},                                 // the byte-order mark alone
+        {"s := '\xE2\x82\xAC'", "s := '\x80'", ""},                    // the euro sign, 1252's 0x80
+        {"f\xFCr k", "f\xFCr k", ""},                                   // 1252 already: not valid UTF-8
+        {"x := 1", "x := 1", ""},                                       // ASCII reads alike
+        {"\xC3\xBC \xFC", "\xC3\xBC \xFC", ""},                          // not valid UTF-8 as a whole
+        {"\xC0\xBC", "\xC0\xBC", ""},                                    // an overlong form is no UTF-8
+        {"s := '\xE6\xBC\xA2'", "s := '?'",
+         "Die Datei ist in UTF-8 geschrieben; 1 Zeichen, das QOR nicht darstellen kann, wurde durch \"?\" ersetzt."},
+        {"s := '\xE6\xBC\xA2\xF0\x9F\x98\x80'", "s := '?" "?'",
+         "Die Datei ist in UTF-8 geschrieben; 2 Zeichen, die QOR nicht darstellen kann, wurden durch \"?\" "
+         "ersetzt."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const std::string file = (c.byteOrderMark ? "\xEF\xBB\xBF" : "") + std::string("// QOR 1.5 - Programm\r\n");
+        const TLoadResult result = model.LoadFromFile(Write("u.qor", file + c.bytes + "\r\n"));
+        EXPECT_TRUE(result.Loaded);
+        EXPECT_EQ(result.Header, "// QOR 1.5 - Programm");
+        EXPECT_EQ(TextOf(model), (std::vector<std::string>{c.expected}));
+        EXPECT_EQ(result.Notice, c.notice);
+    }
+}
+
 TEST_F(TextModelFiles, FileWithoutProgramLinesLeavesOneEmptyLine) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"", ""},

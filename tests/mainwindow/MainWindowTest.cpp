@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include "mainwindow/UErrorList.h"
+
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -260,6 +262,26 @@ TEST_F(MainWindow, ClosingDuringARunEndsItAndLaterTicksDoNothing) {
     EXPECT_EQ(window_->RunControl().Interpreter(), nullptr);
     window_->RunControl().TimerTimer();
     EXPECT_FALSE(window_->RunControl().InTick());
+}
+
+TEST_F(MainWindow, ClosingWhileTheCheckThreadRunsEndsCleanly) {
+    Open();
+    for (int i = 0; i < 20; ++i)
+        Type("x := y\r"); // every line a hint: each edit requests a pass
+    window_->Editor().Lines().SetModified(false);
+    EXPECT_TRUE(window_->close());
+    window_.reset(); // waits for the pass and serves its calls on this thread; must not hang or crash
+}
+
+TEST_F(MainWindow, FiguresWithoutAWindowGetTheDefaultWindowEvenRightAfterALoad) {
+    Open(File("a.qor", "// QOR 1.5 - Programm\r\nr: Rechteck\r\n"));
+    window_->BStartenClick(); // the background check may not have finished a pass yet
+    ASSERT_NE(window_->RunControl().Interpreter(), nullptr);
+    EXPECT_NE(window_->RunControl().Interpreter()->DefaultWindow(), nullptr);
+    window_->BBearbeitenClick();
+    Type("f: Fenster\r");
+    window_->BStartenClick();
+    EXPECT_EQ(window_->RunControl().Interpreter()->DefaultWindow(), nullptr);
 }
 
 TEST_F(MainWindow, RunModeShowsTheRunControlsAndHidesTheEditCommands) {

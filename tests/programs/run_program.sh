@@ -10,8 +10,9 @@ args=()
 if [[ $command == run ]]; then args=(--vars); fi
 if [[ -f $base.args ]]; then read -r -a args < "$base.args"; fi
 
-out=$work/$name.actual
-err=$work/$name.stderr
+# run and check tests of the same name run side by side: each writes files of its own
+out=$work/$name.$command.actual
+err=$work/$name.$command.stderr
 "$qor" "$command" "${args[@]}" "$base.qor" > "$out" 2> "$err"
 status=$?
 

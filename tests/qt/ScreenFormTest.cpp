@@ -1,5 +1,6 @@
 // The drawing windows on the desktop: placement, the caption from real mouse events, the pop-up
 // menu, pixels that only the surface paints, closing by hand and the last picture, the clipboard.
+#include "base/UNumericFault.h"
 #include "drawing/UZeichenfenster.h"
 #include "qt/UQtDesktopPlatform.h"
 #include "qt/UQtLastPicture.h"
@@ -17,6 +18,16 @@
 
 namespace qor {
 namespace {
+
+// A figure beyond the drawable range: its paint fails like a real one whose coordinates overflow.
+class TFailingFigure : public TSurfaceFigure {
+public:
+    TFailingFigure() : TSurfaceFigure("f", nullptr) { SetDrawable(true); }
+    void AttributeChanged(TAttribut*) override {}
+    void CallMethod(std::int32_t, TStack&) override {}
+    void Draw(TDrawCanvas&) override { throw TNumericFault(TFaultKind::RangeError); }
+    std::unique_ptr<TObjekt> Clone(std::string_view, TObjekt*) const override { return nullptr; }
+};
 
 class ScreenFormTest : public ::testing::Test {
 protected:
@@ -89,6 +100,16 @@ TEST_F(ScreenFormTest, AResizedWindowRepaintsAtItsNewSize) {
     EXPECT_EQ(window->Surface().OriginX(), 150);
     EXPECT_EQ(window->Surface().BackBuffer().Width(), 300);
     EXPECT_EQ(PbPixel(290, 240), QColor(129, 128, 128));
+}
+
+TEST_F(ScreenFormTest, APaintFaultReachesTheRunButNotQtsEventHandlers) {
+    TFailingFigure figure;
+    window->Surface().AddFigure(figure);
+    EXPECT_THROW(window->Repaint(), TNumericFault);
+    window->Show();
+    EXPECT_NO_THROW(Form().Window().resize(320, 240));
+    EXPECT_EQ(window->Surface().OriginX(), 160);
+    EXPECT_NO_THROW(Form().Window().CopyAction()->trigger());
 }
 
 TEST_F(ScreenFormTest, ClosingByHandHidesTheWindowAndKeepsItsPicture) {
