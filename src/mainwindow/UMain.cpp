@@ -167,7 +167,10 @@ TFMain::TFMain(const std::string& programFile, QWidget* parent) : QMainWindow(pa
     timer_ = new QTimer(this);
     timer_->setTimerType(Qt::PreciseTimer);
     timer_->setInterval(runControl_->TimerInterval());
-    connect(timer_, &QTimer::timeout, this, [this] { runControl_->TimerTimer(); });
+    connect(timer_, &QTimer::timeout, this, [this] {
+        runControl_->TimerTimer();
+        UpdateStepBack();
+    });
     timer_->start();
     timerInfo_ = new QTimer(this);
     timerInfo_->setSingleShot(true);
@@ -234,10 +237,18 @@ void TFMain::CreateActions() {
     AddAction("Einfuegen", "Einfügen", "Einfügen", ctrl(Qt::Key_V), inEditMode(&TMainEditor::Paste));
     AddAction("Rueckgaengig", "&Rückgängig", "Rückgängig", ctrl(Qt::Key_Z), inEditMode(&TMainEditor::Undo));
     AddAction("Redo", "Vorwärts", "Vorwärts", {}, inEditMode(&TMainEditor::Redo));
-    AddAction("Start", "Start", "Start", Qt::Key_F9, [this] { runControl_->StartExecute(); });
+    AddAction("Start", "Start", "Start", Qt::Key_F9, [this] {
+        runControl_->StartExecute();
+        UpdateStepBack();
+    });
     AddAction("Pause", "Pause", "Pause", Qt::Key_F10, [this] { runControl_->PauseExecute(); });
     AddAction("Stop", "Stop", "Stop", Qt::Key_F11, [this] { runControl_->StopExecute(); });
-    AddAction("Schritt", "Einzelschritt", "Einzelschritt", Qt::Key_F8, [this] { runControl_->SchrittExecute(); });
+    AddAction("Schritt", "Einzelschritt", "Einzelschritt", Qt::Key_F8, [this] {
+        runControl_->SchrittExecute();
+        UpdateStepBack();
+    });
+    AddAction("SchrittZurueck", "Schritt zurück", "Einzelschritt zurück", QKeySequence(Qt::SHIFT | Qt::Key_F8),
+              [this] { SchrittZurueckExecute(); });
 }
 
 void TFMain::CreateToolRow(QWidget* client) {
@@ -260,8 +271,8 @@ void TFMain::CreateToolRow(QWidget* client) {
     row->addWidget(bStarten_);
     row->addWidget(bBearbeiten_);
     row->addSpacing(6);
-    const char* const order[] = {"Oeffnen", "Speichern", "|", "Start", "Pause", "Stop", "Schritt", "|",
-                                 "Kopieren", "Ausschneiden", "Einfuegen", "Rueckgaengig", "Redo"};
+    const char* const order[] = {"Oeffnen", "Speichern", "|", "Start", "Pause", "Stop", "Schritt", "SchrittZurueck",
+                                 "|", "Kopieren", "Ausschneiden", "Einfuegen", "Rueckgaengig", "Redo"};
     for (const char* name : order) {
         if (name[0] == '|') {
             row->addSpacing(6);
@@ -438,9 +449,11 @@ void TFMain::ApplyRunControls() {
     speedButtons_.at("Schritt")->setVisible(run && !pause);
     speedButtons_.at("Pause")->setVisible(run && pause);
     speedButtons_.at("Stop")->setVisible(run);
+    speedButtons_.at("SchrittZurueck")->setVisible(run);
     // Invisible actions take no shortcut: in edit mode the run commands are gone.
-    for (const char* name : {"Start", "Pause", "Stop", "Schritt"})
+    for (const char* name : {"Start", "Pause", "Stop", "Schritt", "SchrittZurueck"})
         actions_.at(name)->setVisible(run);
+    UpdateStepBack();
     UpdateEditActions();
 }
 

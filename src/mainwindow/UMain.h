@@ -125,6 +125,9 @@ private:
     void LayoutClient();
     void ApplyRunControls();
     void UpdateEditActions();
+    // "Schritt zurück" with a busy cursor, and its enabled state after every command and tick.
+    void SchrittZurueckExecute();
+    void UpdateStepBack();
     void LeaveRunMode();
     // A German message box about a file that could not be read or written.
     void ShowFileError(const std::string& error);
