@@ -1,6 +1,9 @@
 #include "mainwindow/URunControl.h"
 
 #include "base/UCriticalSections.h"
+#include "base/UNumericFault.h"
+#include "classes/UFenster.h"
+#include "mainwindow/UStepBack.h"
 #include "runtime/UVariablen.h"
 
 #include <algorithm>
@@ -174,19 +177,12 @@ void TRunControl::SchrittExecute() {
     {
         TLock run(RunLock());
         Step(TStepMode::SingleStep);
+        ShowPictures();
     }
-    ShowPictures();
     ShowCurrentLine();
     if (interpreter_->HasError()) ShowError();
     editor_.SetFocus();
     errorList_.Redraw();
-}
-
-void TRunControl::ShowPictures() {
-    // Windows that paint on demand only note a statement's change; the window shows it once per tick.
-    for (TFenster* window : interpreter_->Windows())
-        if (TFZeichnen* form = window->Form(); form && form->PaintsOnDemand() && form->PictureChanged())
-            form->Form().Invalidate();
 }
 
 TStepResult TRunControl::Step(TStepMode mode) {
@@ -199,6 +195,19 @@ TStepResult TRunControl::Step(TStepMode mode) {
     if (!result.Stopped) ++executedSteps_;
     if (result.RanName) ++executedNames_;
     return result;
+}
+
+void TRunControl::ShowPictures() {
+    if (!interpreter_) return;
+    for (const TFenster* window : interpreter_->Windows()) {
+        TFZeichnen* form = window->Form();
+        if (!form || !form->PaintsOnDemand() || !form->PictureChanged()) continue;
+        try {
+            form->PaintNow();
+        } catch (const TNumericFault&) {
+            // The statement's refresh met the same fault and reported it.
+        }
+    }
 }
 
 void TRunControl::TimerTimer() {
@@ -288,24 +297,37 @@ void TRunControl::RebuildAt(std::int64_t count, std::uint32_t seed) {
         TLock run(RunLock());
         running_ = false;
     }
+    const std::vector<TWindowPlace> places = interpreter_ ? WindowPlaces(*interpreter_) : std::vector<TWindowPlace>{};
     editor_.ResetLineColors();
     errorList_.RemoveKind(KindLaufzeitfehler);
-    SetRandomSeed(seed);
     PrepareRun();
     {
         TLock run(RunLock());
+        SetRandomSeed(seed);
         runSeed_ = seed;
         // A single step passes over a breakpoint mark and executes the statement behind it, as the
         // step that followed the breakpoint's pause did.
-        while (executedSteps_ < count && CanStep())
+        while (executedSteps_ < count - 1 && CanStep())
             Step(TStepMode::SingleStep);
+        MarkAllValuesShown(interpreter_->VarSpace());
+        if (executedSteps_ < count && CanStep()) Step(TStepMode::SingleStep);
     }
+    RestoreWindowPlaces(*interpreter_, places);
     ShowSpeedButtons(false);
     ShowPictures();
     ClearCurrentLineColor();
     ShowCurrentLine();
     if (interpreter_->HasError()) ShowError();
     errorList_.Redraw();
+}
+
+bool TRunControl::CanStepBack() const {
+    return runMode_ && interpreter_ && !running_ && !inTick_ && executedSteps_ > 0;
+}
+
+void TRunControl::SchrittZurueckExecute() {
+    if (!CanStepBack()) return;
+    RebuildAt(executedSteps_ - 1, runSeed_);
 }
 
 // --- helpers ---
