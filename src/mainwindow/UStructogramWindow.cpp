@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QSvgGenerator>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qor {
@@ -124,6 +125,18 @@ TFStruktogramm::TFStruktogramm(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(scroll_, 1);
     layout->addWidget(status_);
     resize(480, 600);
+    rebuild_ = new QTimer(this);
+    rebuild_->setSingleShot(true);
+    rebuild_->setInterval(0);
+    connect(rebuild_, &QTimer::timeout, this, [this] {
+        if (Source && isVisible()) SetProgram(Source());
+    });
+    follow_ = new QTimer(this);
+    follow_->setInterval(100);
+    connect(follow_, &QTimer::timeout, this, [this] {
+        if (!isVisible()) return follow_->stop();
+        SetMarkedLine(RunningLine ? RunningLine() : std::nullopt);
+    });
     SaveFileName = [this](const QString& filter) {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Struktogramm speichern"), {}, filter);
     };
@@ -137,6 +150,21 @@ void TFStruktogramm::SetProgram(const std::vector<std::string>& lines) {
         status_->setText(QStringLiteral("Das Struktogramm endet in Zeile %1: %2")
                              .arg(error->Line + 1)
                              .arg(QString::fromStdString(Cp1252ToUtf8(error->Message))));
+}
+
+void TFStruktogramm::ProgramChanged() {
+    if (isVisible()) rebuild_->start();
+}
+
+void TFStruktogramm::ShowProgram() {
+    // The first time beside the main window, so that it hides none of the program.
+    if (!placed_ && parentWidget()) move(parentWidget()->frameGeometry().topRight() + QPoint(8, 0));
+    placed_ = true;
+    show();
+    raise();
+    activateWindow();
+    if (Source) SetProgram(Source());
+    follow_->start();
 }
 
 void TFStruktogramm::SetMarkedLine(std::optional<int> line) {

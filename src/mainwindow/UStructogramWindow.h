@@ -17,6 +17,7 @@
 
 class QLabel;
 class QScrollArea;
+class QTimer;
 
 namespace qor {
 
@@ -32,6 +33,16 @@ public:
     // The line that runs next (0-based editor line), none outside a run.
     void SetMarkedLine(std::optional<int> line);
     std::optional<int> MarkedLine() const;
+
+    // Following the editor: Source gives the program's lines, RunningLine the line that runs next
+    // (none outside a run); ProgramChanged, called after each finished syntax check, rebuilds from
+    // Source once the events at hand are done, while the window is shown. The running line is
+    // looked at ten times a second while the window is shown.
+    std::function<std::vector<std::string>()> Source;
+    std::function<std::optional<int>()> RunningLine;
+    void ProgramChanged();
+    // Shows the window with the current program.
+    void ShowProgram();
 
     // A click on a box: its program line.
     std::function<void(int line)> LineClicked;
@@ -50,6 +61,9 @@ private:
     TStructogramView* view_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QLabel* status_ = nullptr;
+    QTimer* rebuild_ = nullptr;
+    QTimer* follow_ = nullptr;
+    bool placed_ = false;
 };
 
 } // namespace qor
