@@ -639,9 +639,13 @@ void TFMain::StruktogrammClick() {
             return runControl_->CurrentLine();
         };
         structogram_->LineClicked = [this](int line) {
-            if (!editor_ || InRunMode()) return;
-            editor_->SetCaret(line, 0);
-            editor_->ScrollIntoView(line, 0);
+            if (!editor_ || InRunMode() || line >= editor_->Lines().Count()) return;
+            // On the statement's first character, behind the indentation.
+            const std::string text = editor_->Lines().Text(line);
+            const int column = static_cast<int>(std::min(text.find_first_not_of(' '), text.size()));
+            editor_->SetCaret(line, column);
+            editor_->ScrollIntoView(line, column);
+            activateWindow();
             editor_->SetFocus();
         };
     }
