@@ -12,8 +12,10 @@
 #include "qt/UQtImages.h"
 #include "qt/UQtLastPicture.h"
 #include "runtime/UVariablen.h"
-#include "settings/UEinstellungen.h"
+#include "settings/LadenSpeichern.h"
 #include "settings/UFallbackPassword.h"
+#include "settingsui/UEinstellungenForm.h"
+#include "settingsui/UPasswortabfrage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -154,15 +156,21 @@ TFMain::TFMain(const std::string& programFile, QWidget* parent) : QMainWindow(pa
     runHooks.IntervalChanged = [this](int interval) { timer_->setInterval(interval); };
     runControl_ = std::make_unique<TRunControl>(*editor_, errorList_, std::move(runHooks));
 
-    settings_ = std::make_unique<TEinstellungen>(ReadFallbackPassword());
     information_ = new TFInformation(this);
+    settingsDialog_ = new TFEinstellungen(ReadFallbackPassword(), std::string(kSettingsFileName), this);
+    settingsDialog_->RequestSyntaxCheck = [this] { editor_->RequestSyntaxCheck(); };
+    settingsDialog_->SetFontSize = [this](std::int32_t size) { editor_->SetFontSize(size); };
+    passwordPrompt_ = new TFPasswortabfrage(*settingsDialog_, this);
     printDialog_ = new TFPrint(this);
     lastPicture_ = std::make_unique<TFLetztesZeichenfenster>(Platform());
 
     timer_ = new QTimer(this);
     timer_->setTimerType(Qt::PreciseTimer);
     timer_->setInterval(runControl_->TimerInterval());
-    connect(timer_, &QTimer::timeout, this, [this] { runControl_->TimerTimer(); });
+    connect(timer_, &QTimer::timeout, this, [this] {
+        runControl_->TimerTimer();
+        UpdateStepBack();
+    });
     timer_->start();
     timerInfo_ = new QTimer(this);
     timerInfo_->setSingleShot(true);
@@ -170,8 +178,6 @@ TFMain::TFMain(const std::string& programFile, QWidget* parent) : QMainWindow(pa
     connect(timerInfo_, &QTimer::timeout, this, &TFMain::TimerInfoTimer);
 
     CreateMenus();
-    // The settings dialog and its password prompt are not part of the program yet.
-    actions_.at("Einstellungen")->setEnabled(false);
     move(0, 0);
 
     if (!programFile.empty()) {
@@ -231,10 +237,18 @@ void TFMain::CreateActions() {
     AddAction("Einfuegen", "Einfügen", "Einfügen", ctrl(Qt::Key_V), inEditMode(&TMainEditor::Paste));
     AddAction("Rueckgaengig", "&Rückgängig", "Rückgängig", ctrl(Qt::Key_Z), inEditMode(&TMainEditor::Undo));
     AddAction("Redo", "Vorwärts", "Vorwärts", {}, inEditMode(&TMainEditor::Redo));
-    AddAction("Start", "Start", "Start", Qt::Key_F9, [this] { runControl_->StartExecute(); });
+    AddAction("Start", "Start", "Start", Qt::Key_F9, [this] {
+        runControl_->StartExecute();
+        UpdateStepBack();
+    });
     AddAction("Pause", "Pause", "Pause", Qt::Key_F10, [this] { runControl_->PauseExecute(); });
     AddAction("Stop", "Stop", "Stop", Qt::Key_F11, [this] { runControl_->StopExecute(); });
-    AddAction("Schritt", "Einzelschritt", "Einzelschritt", Qt::Key_F8, [this] { runControl_->SchrittExecute(); });
+    AddAction("Schritt", "Einzelschritt", "Einzelschritt", Qt::Key_F8, [this] {
+        runControl_->SchrittExecute();
+        UpdateStepBack();
+    });
+    AddAction("SchrittZurueck", "Schritt zurück", "Einzelschritt zurück", QKeySequence(Qt::SHIFT | Qt::Key_F8),
+              [this] { SchrittZurueckExecute(); });
 }
 
 void TFMain::CreateToolRow(QWidget* client) {
@@ -257,8 +271,8 @@ void TFMain::CreateToolRow(QWidget* client) {
     row->addWidget(bStarten_);
     row->addWidget(bBearbeiten_);
     row->addSpacing(6);
-    const char* const order[] = {"Oeffnen", "Speichern", "|", "Start", "Pause", "Stop", "Schritt", "|",
-                                 "Kopieren", "Ausschneiden", "Einfuegen", "Rueckgaengig", "Redo"};
+    const char* const order[] = {"Oeffnen", "Speichern", "|", "Start", "Pause", "Stop", "Schritt", "SchrittZurueck",
+                                 "|", "Kopieren", "Ausschneiden", "Einfuegen", "Rueckgaengig", "Redo"};
     for (const char* name : order) {
         if (name[0] == '|') {
             row->addSpacing(6);
@@ -342,11 +356,6 @@ void TFMain::CreateHelpPages() {
     tvKlassen_->setObjectName("TVKlassen");
     tvKlassen_->setHeaderHidden(true);
     tvKlassen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    {
-        // The help follows the class library: built once from a factory made for it.
-        const TKlassenFabrik factory;
-        BuildClassTree(*tvKlassen_, factory);
-    }
     mBefehle_ = Memo(BefehleLines(), true, pcHelp_);
     mBefehle_->setObjectName("MBefehle");
     mKonstanten_ = Memo(KonstantenLines(), false, pcHelp_);
@@ -354,9 +363,6 @@ void TFMain::CreateHelpPages() {
     pcHelp_->addTab(tvKlassen_, QStringLiteral("Klassen"));
     pcHelp_->addTab(mBefehle_, QStringLiteral("Befehle"));
     pcHelp_->addTab(mKonstanten_, QStringLiteral("Konstanten"));
-    // The tree comes from a factory of its own, which goes again once the tree is built.
-    const auto factory = std::make_unique<TKlassenFabrik>();
-    BuildClassTree(*tvKlassen_, *factory);
 }
 
 void TFMain::CreateMenus() {
@@ -438,9 +444,11 @@ void TFMain::ApplyRunControls() {
     speedButtons_.at("Schritt")->setVisible(run && !pause);
     speedButtons_.at("Pause")->setVisible(run && pause);
     speedButtons_.at("Stop")->setVisible(run);
+    speedButtons_.at("SchrittZurueck")->setVisible(run);
     // Invisible actions take no shortcut: in edit mode the run commands are gone.
-    for (const char* name : {"Start", "Pause", "Stop", "Schritt"})
+    for (const char* name : {"Start", "Pause", "Stop", "Schritt", "SchrittZurueck"})
         actions_.at(name)->setVisible(run);
+    UpdateStepBack();
     UpdateEditActions();
 }
 
@@ -490,9 +498,8 @@ void TFMain::NeuExecute() {
 void TFMain::OeffnenExecute() {
     LeaveRunMode();
     timer_->stop();
-    const QString folder = !settings_->Arbeitsverzeichnis.empty()
-                               ? FromCp(settings_->Arbeitsverzeichnis)
-                               : saveFolder_;
+    const std::string& workFolder = settingsDialog_->Settings().Arbeitsverzeichnis;
+    const QString folder = !workFolder.empty() ? FromCp(workFolder) : saveFolder_;
     const QString chosen = dialogs_.OpenFileName(folder);
     if (!chosen.isEmpty()) LoadProgram(chosen);
     if (!closing_) timer_->start();
@@ -589,8 +596,7 @@ void TFMain::showEvent(QShowEvent* event) {
 void TFMain::TimerInfoTimer() {
     timerInfo_->stop();
     information_->hide();
-    if (settings_->EinstellungenLaden() && settings_->Schriftgroesse > 0)
-        editor_->SetFontSize(settings_->Schriftgroesse);
+    settingsDialog_->EinstellungenLaden();
 }
 
 void TFMain::BKlassenansichtClick() {
@@ -626,6 +632,8 @@ void TFMain::DruckenExecute() {
     printDialog_->exec();
 }
 
-void TFMain::EinstellungenExecute() {}
+void TFMain::EinstellungenExecute() {
+    OpenSettings(*settingsDialog_, *passwordPrompt_);
+}
 
 } // namespace qor

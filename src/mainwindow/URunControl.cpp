@@ -3,6 +3,7 @@
 #include "base/UCriticalSections.h"
 #include "base/UNumericFault.h"
 #include "classes/UFenster.h"
+#include "mainwindow/UStepBack.h"
 #include "runtime/UVariablen.h"
 
 #include <algorithm>
@@ -296,24 +297,37 @@ void TRunControl::RebuildAt(std::int64_t count, std::uint32_t seed) {
         TLock run(RunLock());
         running_ = false;
     }
+    const std::vector<TWindowPlace> places = interpreter_ ? WindowPlaces(*interpreter_) : std::vector<TWindowPlace>{};
     editor_.ResetLineColors();
     errorList_.RemoveKind(KindLaufzeitfehler);
-    SetRandomSeed(seed);
     PrepareRun();
     {
         TLock run(RunLock());
+        SetRandomSeed(seed);
         runSeed_ = seed;
         // A single step passes over a breakpoint mark and executes the statement behind it, as the
         // step that followed the breakpoint's pause did.
-        while (executedSteps_ < count && CanStep())
+        while (executedSteps_ < count - 1 && CanStep())
             Step(TStepMode::SingleStep);
+        MarkAllValuesShown(interpreter_->VarSpace());
+        if (executedSteps_ < count && CanStep()) Step(TStepMode::SingleStep);
     }
+    RestoreWindowPlaces(*interpreter_, places);
     ShowSpeedButtons(false);
     ShowPictures();
     ClearCurrentLineColor();
     ShowCurrentLine();
     if (interpreter_->HasError()) ShowError();
     errorList_.Redraw();
+}
+
+bool TRunControl::CanStepBack() const {
+    return runMode_ && interpreter_ && !running_ && !inTick_ && executedSteps_ > 0;
+}
+
+void TRunControl::SchrittZurueckExecute() {
+    if (!CanStepBack()) return;
+    RebuildAt(executedSteps_ - 1, runSeed_);
 }
 
 // --- helpers ---

@@ -101,8 +101,13 @@ public:
     // The state of the "zufall" generator before the run's first statement.
     std::uint32_t RunSeed() const { return runSeed_; }
     // Rebuilds the run as Stop does with the generator set back to seed, executes count statements
-    // without marking anything, then marks the line as after a single step.
+    // without marking anything, then marks the line as after a single step. The drawing windows keep
+    // their places and stay closed where the pupil closed them; the variables view shows in red what
+    // the last of those statements changed.
     void RebuildAt(std::int64_t count, std::uint32_t seed);
+    // "Schritt zurück": paused, finished or failed, after at least one statement.
+    bool CanStepBack() const;
+    void SchrittZurueckExecute();
 
     // --- state ---
     bool RunMode() const { return runMode_; }
@@ -132,9 +137,9 @@ private:
     void ShowSpeedButtons(bool pause);
     void RefreshVariablesIfShown();
     void NotifyControls();
-    // One statement under StepLock; counts it unless it stopped at a breakpoint mark.
     // Windows that paint on demand show what a tick's or a step's statements left, once.
     void ShowPictures();
+    // One statement under StepLock; counts it unless it stopped at a breakpoint mark.
     TStepResult Step(TStepMode mode);
     void ShowError();
     bool CanStep() const;
