@@ -159,6 +159,32 @@ TEST_F(MainWindow, OpenWarnsAboutAForeignHeaderOnly) {
     EXPECT_TRUE(window_->Timer()->isActive());
 }
 
+TEST_F(MainWindow, OpenTellsWhenAUtf8FileLostCharacters) {
+    const struct {
+        const char* Bytes;
+        const char* Notice; // empty: no message
+        const char* Text;   // as the editor holds it, in UTF-8 for the comparison
+    } cases[] = {
+        {"// QOR 1.5 - Programm\r\ns := 'gr\xc3\xbc\xc3\x9f'\r\n", "", "s := 'gr\xc3\xbc\xc3\x9f'"},
+        {"// QOR 1.5 - Programm\r\ns := '\xe2\x86\x92\xc3\xa4'\r\n",
+         "Die Datei ist in UTF-8 geschrieben; 1 Zeichen, das QOR nicht darstellen kann, wurde durch \"?\" ersetzt.",
+         "s := '?\xc3\xa4'"},
+    };
+    Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Bytes);
+        asked_.clear();
+        chosenFile_ = QString::fromStdString(File("u.qor", c.Bytes));
+        window_->OeffnenExecute();
+        EXPECT_EQ(Text(), c.Text);
+        ASSERT_EQ(asked_.size(), *c.Notice ? 1u : 0u);
+        if (*c.Notice) {
+            EXPECT_EQ(asked_[0].Caption, "Hinweis");
+            EXPECT_EQ(asked_[0].Text, QString::fromUtf8(c.Notice));
+        }
+    }
+}
+
 TEST_F(MainWindow, CancellingTheDiscardQuestionKeepsTextNameAndTitle) {
     Open(File("a.qor", "// QOR 1.5 - Programm\r\nalt\r\n"));
     Type("x");
