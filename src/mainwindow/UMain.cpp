@@ -356,6 +356,11 @@ void TFMain::CreateHelpPages() {
     tvKlassen_->setObjectName("TVKlassen");
     tvKlassen_->setHeaderHidden(true);
     tvKlassen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    {
+        // The help follows the class library: built once from a factory made for it.
+        const TKlassenFabrik factory;
+        BuildClassTree(*tvKlassen_, factory);
+    }
     mBefehle_ = Memo(BefehleLines(), true, pcHelp_);
     mBefehle_->setObjectName("MBefehle");
     mKonstanten_ = Memo(KonstantenLines(), false, pcHelp_);

@@ -3,6 +3,7 @@
 #include "mainwindow/UMain.h"
 
 #include "base/UCp1252.h"
+#include "classes/UKlassen.h"
 #include "drawing/UPlatform.h"
 #include "mainwindow/UHelpTexts.h"
 #include "qt/UQtPlatform.h"
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -404,6 +406,12 @@ TEST_F(MainWindow, HelpButtonTogglesThePagesAndItsCaption) {
     EXPECT_EQ(pages->tabText(0), "Klassen");
     EXPECT_EQ(pages->tabText(1), "Befehle");
     EXPECT_EQ(pages->tabText(2), "Konstanten");
+    // The class page holds one node per class of the library, the first one's class first.
+    const auto* tree = qobject_cast<const QTreeWidget*>(pages->widget(0));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(static_cast<std::size_t>(tree->topLevelItemCount()), TKlassenFabrik().Prototypes().size());
+    ASSERT_GT(tree->topLevelItemCount(), 0);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "RECHTECK");
 }
 
 TEST_F(MainWindow, EinstellungenOpensTheSettingsDialogWithoutAPassword) {
