@@ -365,7 +365,7 @@ TEST_F(MainWindow, MenusCarryTheirCaptions) {
     const std::vector<std::string> expected = {
         "Datei: Neu; Öffnen; Speichern; Speichern unter ...; Drucken ...; Einstellungen ...; Schließen;",
         "Bearbeiten: &Rückgängig; Ausschneiden; Kopieren; Einfügen; Vorwärts;",
-        "Programm: Letztes Zeichenfenster...; Inhalt des Zeichenfensters kopieren ...;",
+        "Programm: Letztes Zeichenfenster...; Inhalt des Zeichenfensters kopieren ...; Struktogramm ...;",
         "Information: Information ...;"};
     EXPECT_EQ(seen, expected);
 }
