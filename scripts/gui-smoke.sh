@@ -38,7 +38,8 @@ printf '// QOR 1.5 - Programm\r\nbild: Fenster\r\nbild.name := '"'"'Smoke'"'"'\r
 cd "$work"
 "$qor" "$work/prog.qor" >"$work/qor.log" 2>&1 &
 pid=$!
-main=$(xdotool search --sync --name '^QOR 1\.5\.9 - prog\.qor' | head -1)
+main=$(timeout 30 xdotool search --sync --name '^QOR 1\.5\.9 - prog\.qor$' | head -1 || true)
+[ -n "$main" ] || fail "kein Hauptfenster mit dem Titel \"QOR 1.5.9 - prog.qor\""
 sleep 2.5 # the information window shows for two seconds on top of the main window
 
 shot() { import -window root "$shots/$1.png"; }

@@ -14,6 +14,7 @@ packages=(
   qt6-translations-l10n xdotool imagemagick x11-utils  # German Qt dialogs; driving and photographing the desktop program
   xdg-utils shared-mime-info desktop-file-utils libglib2.0-bin  # the ".qor" association and its tests
   dpkg-dev  # cpack -G DEB finds the package's dependencies with dpkg-shlibdeps
+  python3-tk  # bench/painting: Python's turtle beside the drawing window
   clang libclang-rt-14-dev llvm  # fuzz targets (libFuzzer and the sanitizer runtimes), readable stacks
 )
 

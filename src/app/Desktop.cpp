@@ -72,7 +72,7 @@ int RunDesktop(int& argc, char** argv, std::chrono::steady_clock::time_point sta
     LoadGermanTexts(application, translator);
     // Drawing windows on the screen; "qor run" keeps the headless platform.
     InstallPlatform(std::make_unique<TQtDesktopPlatform>());
-    // A statement's refresh only marks the picture; the window paints it when it shows it.
+    // A running program's windows show at most one picture per tick (TRunControl::ShowPictures).
     InstallPaintOnDemand(true);
 
     // Without the program's own path: on this system the program itself is called "qor", and its own

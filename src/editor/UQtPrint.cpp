@@ -1,5 +1,6 @@
 #include "editor/UQtPrint.h"
 
+#include "editor/USHControl.h"
 #include "qt/UQtText.h"
 
 #include <QCheckBox>
@@ -75,6 +76,22 @@ void TQtPrinter::NewPage() {
 
 void TQtPrinter::EndDoc() {
     if (painter_.isActive()) painter_.end();
+}
+
+// ---- TEditorPrinting ---------------------------------------------------------------------------------
+
+TEditorPrinting::TEditorPrinting(TSHControl& editor) : editor_(editor) {
+    editor_.SetPrinterFactory([]() -> std::unique_ptr<TPrinter> {
+        return std::make_unique<TQtPrinter>(SharedPrinter());
+    });
+}
+
+bool TEditorPrinting::HasSelection() const {
+    return editor_.HasSelection();
+}
+
+void TEditorPrinting::Print(bool selectionOnly, bool lineNumbers) {
+    editor_.Print(selectionOnly, lineNumbers);
 }
 
 // ---- TFPrint --------------------------------------------------------------------------------------

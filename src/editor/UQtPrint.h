@@ -14,6 +14,8 @@ class QPushButton;
 
 namespace qor {
 
+class TSHControl;
+
 // The printer every print of the program goes to; the print dialog's "Einstellungen ..." and Qt's
 // printer choice configure it, so the choice holds until the program ends.
 QPrinter& SharedPrinter();
@@ -48,6 +50,18 @@ public:
     virtual bool HasSelection() const = 0;
     // May throw TPrintError.
     virtual void Print(bool selectionOnly, bool lineNumbers) = 0;
+};
+
+// The print dialog's way to the editor: its selection and its Print; installs the program's printer
+// as the editor's printer, so that every caller of the editor's Print prints there.
+class TEditorPrinting : public TPrintEditor {
+public:
+    explicit TEditorPrinting(TSHControl& editor);
+    bool HasSelection() const override;
+    void Print(bool selectionOnly, bool lineNumbers) override;
+
+private:
+    TSHControl& editor_;
 };
 
 // The dialog of "Drucken ...": line numbers, selection only, printer setup, print, cancel.

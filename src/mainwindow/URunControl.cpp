@@ -1,6 +1,8 @@
 #include "mainwindow/URunControl.h"
 
 #include "base/UCriticalSections.h"
+#include "base/UNumericFault.h"
+#include "classes/UFenster.h"
 #include "mainwindow/UStepBack.h"
 #include "runtime/UVariablen.h"
 
@@ -175,19 +177,13 @@ void TRunControl::SchrittExecute() {
     {
         TLock run(RunLock());
         Step(TStepMode::SingleStep);
+        ShowPictures();
     }
     ShowPictures();
     ShowCurrentLine();
     if (interpreter_->HasError()) ShowError();
     editor_.SetFocus();
     errorList_.Redraw();
-}
-
-void TRunControl::ShowPictures() {
-    // Windows that paint on demand only note a statement's change; the window shows it once per tick.
-    for (TFenster* window : interpreter_->Windows())
-        if (TFZeichnen* form = window->Form(); form && form->PaintsOnDemand() && form->PictureChanged())
-            form->Form().Invalidate();
 }
 
 TStepResult TRunControl::Step(TStepMode mode) {
@@ -200,6 +196,19 @@ TStepResult TRunControl::Step(TStepMode mode) {
     if (!result.Stopped) ++executedSteps_;
     if (result.RanName) ++executedNames_;
     return result;
+}
+
+void TRunControl::ShowPictures() {
+    if (!interpreter_) return;
+    for (const TFenster* window : interpreter_->Windows()) {
+        TFZeichnen* form = window->Form();
+        if (!form || !form->PaintsOnDemand() || !form->PictureChanged()) continue;
+        try {
+            form->PaintNow();
+        } catch (const TNumericFault&) {
+            // The statement's refresh met the same fault and reported it.
+        }
+    }
 }
 
 void TRunControl::TimerTimer() {

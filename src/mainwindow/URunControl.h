@@ -138,9 +138,10 @@ private:
     void RefreshVariablesIfShown();
     void NotifyControls();
     // One statement under StepLock; counts it unless it stopped at a breakpoint mark.
+    // Windows that paint on demand show what a tick's or a step's statements left, once.
+    void ShowPictures();
     TStepResult Step(TStepMode mode);
     void ShowError();
-    void ShowPictures();
     bool CanStep() const;
 
     TRunEditor& editor_;

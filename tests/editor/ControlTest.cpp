@@ -1,6 +1,7 @@
 // The editor control's state around the edits: loading and saving, read-only mode, the highlighting
 // walk, mouse, wheel, gutter and font size.
 #include "EditorTestHost.h"
+#include "RecordingPrinter.h"
 
 #include <filesystem>
 #include <fstream>
@@ -334,6 +335,76 @@ TEST(ControlTest, APasteBeyondTheLimitIsRefusedWithANotice) {
     f.editor.KeyPress(22);
     EXPECT_EQ(f.editor.Lines().Text(0).size(), MaxPasteBytes + 3);
     EXPECT_EQ(f.host.messages.size(), 1u);
+}
+
+} // namespace
+} // namespace qor::test
+
+namespace qor::test {
+namespace {
+
+TEST(ControlTest, CopyAcrossThreeLinesPutsThreePartsAndTheirRtf) {
+    TEditorFixture f({"x: Integer", "wenn x = 1 dann", "   x := 2", "*wenn"});
+    f.editor.SetSelection(1, 5, 3, 1);
+    f.editor.CopyToClipboard();
+    ASSERT_TRUE(f.host.clipboardText);
+    EXPECT_EQ(*f.host.clipboardText, "x = 1 dann\r\n   x := 2\r\n*");
+    std::string text, styles;
+    f.editor.RangeTextAndStyles(f.editor.OrderedSelection(), text, styles);
+    EXPECT_EQ(styles.size(), text.size());
+    EXPECT_EQ(f.host.clipboardRtf, BuildRtf(text, styles));
+    // A line break switches no style: the keyword's bold ends at the next line's first character.
+    EXPECT_NE(f.host.clipboardRtf.find("\\b dann\\par\n\r\\b0    x"), std::string::npos)
+        << f.host.clipboardRtf;
+    // An empty selection copies nothing.
+    f.host.clipboardText.reset();
+    f.editor.SetSelection(0, 1, 0, 1);
+    f.editor.CopyToClipboard();
+    EXPECT_FALSE(f.host.clipboardText);
+}
+
+// The factory's printer goes when the print ends; this one hands everything to a recorder that stays.
+class TForwardingPrinter : public TPrinter {
+public:
+    explicit TForwardingPrinter(TPrinter& to) : to_(to) {}
+    std::int32_t PageWidth() override { return to_.PageWidth(); }
+    std::int32_t PageHeight() override { return to_.PageHeight(); }
+    void SetFont(std::string_view name, std::int32_t size, bool bold, bool italic, TColor color) override {
+        to_.SetFont(name, size, bold, italic, color);
+    }
+    void TextOut(std::int32_t x, std::int32_t y, std::string_view text) override { to_.TextOut(x, y, text); }
+    std::int32_t TextWidth(std::string_view text) override { return to_.TextWidth(text); }
+    std::int32_t TextHeight(std::string_view text) override { return to_.TextHeight(text); }
+    void BeginDoc() override { to_.BeginDoc(); }
+    void NewPage() override { to_.NewPage(); }
+    void EndDoc() override { to_.EndDoc(); }
+
+private:
+    TPrinter& to_;
+};
+
+TEST(ControlTest, PrintGoesToTheFactorysPrinterAndAnEmptySelectionPrintsNothing) {
+    TEditorFixture f({"abc", "wenn x dann", "*wenn"});
+    testing::TRecordingPrinter recorder(40, 60);
+    int made = 0;
+    f.editor.SetPrinterFactory([&]() -> std::unique_ptr<TPrinter> {
+        ++made;
+        return std::make_unique<TForwardingPrinter>(recorder);
+    });
+    f.editor.SetSelection(1, 5, 1, 5);
+    f.editor.Print(true, true);
+    EXPECT_EQ(recorder.Jobs, 0);
+    f.editor.SetSelection(1, 5, 1, 11);
+    testing::TRecordingPrinter selection(40, 60);
+    f.editor.Print(selection, true, true);
+    ASSERT_EQ(selection.RenderedPages().size(), 1u);
+    EXPECT_EQ(selection.RenderedPages()[0][0], "2: x dann");
+    // Through the factory, the whole text with numbers.
+    f.editor.Print(false, true);
+    EXPECT_EQ(made, 2);
+    EXPECT_EQ(recorder.Jobs, 1);
+    EXPECT_EQ(recorder.RenderedPages()[0],
+              (std::vector<std::string>{"1: abc", "2: wenn x dann", "3: *wenn"}));
 }
 
 } // namespace

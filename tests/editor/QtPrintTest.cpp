@@ -1,6 +1,8 @@
 // Printing to a PDF file and reading it back, the RTF read by a real RTF reader, and the print dialog.
 #include "base/UCp1252.h"
 #include "editor/UQtPrint.h"
+
+#include "editor/USHControl.h"
 #include "frontend/UScanner.h"
 
 #include <QCheckBox>
@@ -73,6 +75,31 @@ TEST(QtPrintTest, PdfKeepsUmlautsAndPrintsWithoutNumbers) {
     EXPECT_NE(text.find("{ Grüße }\n"), std::string::npos) << text;
     EXPECT_NE(text.find("wenn a = 1 dann"), std::string::npos) << text;
     EXPECT_EQ(text.find("1:"), std::string::npos) << text;
+}
+
+TEST(QtPrintTest, TheEditorPrintsItsSelectionOnTheSharedPrinter) {
+    TSHControl editor;
+    editor.SetHighlightHook(FormatProgramLine);
+    for (const char* line : {"a := 1", "wenn a = 1 dann", "   b := 2", "*wenn"}) editor.Lines().Add(line);
+    TEditorPrinting printing(editor);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("editor.pdf");
+    SharedPrinter().setOutputFormat(QPrinter::PdfFormat);
+    SharedPrinter().setOutputFileName(file);
+
+    editor.SetSelection(1, 5, 2, 4);
+    ASSERT_TRUE(printing.HasSelection());
+    printing.Print(true, true);
+    const std::string selection = Output("pdftotext -layout -fixed 6 '" + file.toStdString() + "' -");
+    EXPECT_NE(selection.find("2: a = 1 dann\n"), std::string::npos) << selection;
+    EXPECT_NE(selection.find("3:    b\n"), std::string::npos) << selection;
+    EXPECT_EQ(selection.find(":="), std::string::npos) << selection;
+
+    printing.Print(false, false);
+    const std::string whole = Output("pdftotext -layout -fixed 6 '" + file.toStdString() + "' -");
+    EXPECT_NE(whole.find("a := 1\n"), std::string::npos) << whole;
+    EXPECT_NE(whole.find("*wenn"), std::string::npos) << whole;
+    SharedPrinter().setOutputFileName(QString());
 }
 
 TEST(QtPrintTest, UnwritablePdfFileIsAPrintError) {
