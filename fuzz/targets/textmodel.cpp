@@ -1,7 +1,9 @@
 // Fuzz target: the program file loader. Arbitrary bytes are loaded as a program file, the lines must be
-// the file's lines, and saving and loading again must give the same header and lines.
+// the file's lines (converted from UTF-8 when the file was written so), and saving and loading again must
+// give the same header and lines, unless the saved 1252 text happens to read as UTF-8 itself.
 // fuzz-seeds: programs
 
+#include "base/UCp1252.h"
 #include "frontend/UTextModel.h"
 #include "support/FuzzSupport.h"
 
@@ -37,7 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TLoadResult loaded = model.LoadFromFile(file);
     QOR_FUZZ_CHECK(loaded.Loaded && loaded.Error.empty());
     // The file's lines after the header, or the one empty line of an editor without program lines.
-    std::vector<std::string> expected = SplitProgramText(bytes);
+    std::string_view text = bytes;
+    std::string converted;
+    if (IsUtf8File(bytes)) {
+        if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+        converted = Utf8ToCp1252(text);
+        text = converted;
+    }
+    std::vector<std::string> expected = SplitProgramText(text);
     QOR_FUZZ_CHECK(loaded.Header == (expected.empty() ? std::string() : expected.front()));
     if (!expected.empty()) expected.erase(expected.begin());
     if (expected.empty()) expected.emplace_back();
@@ -49,7 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const TSaveResult saved = model.SaveToFile(file, loaded.Header);
     QOR_FUZZ_CHECK(saved.Saved && saved.Error.empty());
-    QOR_FUZZ_CHECK(qor::fuzz::ReadBytes(file) == JoinProgramText(loaded.Header, lines));
+    const std::string written = qor::fuzz::ReadBytes(file);
+    QOR_FUZZ_CHECK(written == JoinProgramText(loaded.Header, lines));
+    if (IsUtf8File(written)) return 0;
     TTextModel again;
     const TLoadResult reloaded = again.LoadFromFile(file);
     QOR_FUZZ_CHECK(reloaded.Loaded && reloaded.Header == loaded.Header && LinesOf(again) == lines);

@@ -3,6 +3,7 @@
 #include "app/CheckCommand.h"
 #include "app/PasswordHashCommand.h"
 #include "app/RunCommand.h"
+#include "app/StructogramCommand.h"
 
 #include <cctype>
 #include <ostream>
@@ -16,6 +17,8 @@ std::string HelpText() {
            "  qor [DATEI.qor]                  die Lernumgebung starten, optional mit einem Programm\n"
            "  qor run [OPTIONEN] DATEI.qor     ein Programm ohne Fenster ausführen\n"
            "  qor check [OPTIONEN] DATEI.qor…  Programme einmal prüfen lassen\n"
+           "  qor struktogramm (--png PRÄFIX | --svg PRÄFIX) DATEI.qor\n"
+           "                                   die Struktogramme des Programms als Bilder schreiben\n"
            "  qor --help                       diese Hilfe zeigen\n"
            "  qor --version                    die Version zeigen\n"
            "  qor --passwort-hash              ein Passwort ohne Echo lesen und seinen Hash ausgeben\n"
@@ -67,6 +70,7 @@ int RunCommandLine(const std::vector<std::string>& args, TCommandLineIo io) {
     if (first == "run") return RunRunCommand({args.begin() + 1, args.end()}, io);
     if (first == "--passwort-hash") return RunPasswordHashCommand(io);
     if (first == "check") return RunCheckCommand({args.begin() + 1, args.end()}, io);
+    if (first == "struktogramm") return RunStructogramCommand({args.begin() + 1, args.end()}, io);
     if (first == "--version") {
         io.Out << "QOR 1.5\n";
         return 0;

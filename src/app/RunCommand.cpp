@@ -32,17 +32,6 @@ template <class T> bool ParseCount(const std::string& text, T& value) {
     return error == std::errc() && stop == end && value >= 0;
 }
 
-// A prefix of picture files, or the German reason why it is none: empty, or a folder (the pictures
-// would be hidden files in it, or files beside it).
-std::string PngPrefixError(const std::string& prefix) {
-    std::error_code ec;
-    if (prefix.empty()) return "--png erwartet einen Präfix für die Bilddateien, keinen leeren Text.";
-    if (prefix.back() == '/' || std::filesystem::is_directory(prefix, ec))
-        return "--png erwartet einen Präfix für die Bilddateien, keinen Ordner (etwa \"" +
-               (prefix.back() == '/' ? prefix : prefix + "/") + "bild\").";
-    return {};
-}
-
 // The option at args[i]; i moves past a value it takes. False with error set when it is unusable.
 bool ParseOption(const std::vector<std::string>& args, std::size_t& i, TRunCommandOptions& options,
                  std::string& error) {
@@ -62,7 +51,7 @@ bool ParseOption(const std::vector<std::string>& args, std::size_t& i, TRunComma
         }
         const std::string& value = args[++i];
         if (arg == "--png") {
-            error = PngPrefixError(value);
+            error = PicturePrefixError("--png", value);
             if (!error.empty()) return false;
             options.PngPrefix = value;
         } else if (arg == "--zufall") {

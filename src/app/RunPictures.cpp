@@ -3,6 +3,8 @@
 #include "base/UNumericFault.h"
 #include "classes/UFenster.h"
 
+#include <filesystem>
+
 namespace qor {
 
 namespace {
@@ -24,8 +26,18 @@ const TBitmap& ShownPicture(const TFZeichnen& form) {
 
 } // namespace
 
-std::string PictureFileName(const std::string& prefix, std::size_t index) {
-    return index == 0 ? prefix + ".png" : prefix + "-" + std::to_string(index + 1) + ".png";
+std::string PictureFileName(const std::string& prefix, std::size_t index, std::string_view extension) {
+    return (index == 0 ? prefix : prefix + "-" + std::to_string(index + 1)) + std::string(extension);
+}
+
+std::string PicturePrefixError(std::string_view option, const std::string& prefix) {
+    std::error_code ec;
+    const std::string name(option);
+    if (prefix.empty()) return name + " erwartet einen Präfix für die Bilddateien, keinen leeren Text.";
+    if (prefix.back() == '/' || std::filesystem::is_directory(prefix, ec))
+        return name + " erwartet einen Präfix für die Bilddateien, keinen Ordner (etwa \"" +
+               (prefix.back() == '/' ? prefix : prefix + "/") + "bild\").";
+    return {};
 }
 
 std::vector<std::string> WriteWindowPictures(std::span<TFenster* const> windows, const std::string& prefix) {

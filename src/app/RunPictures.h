@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qor {
@@ -18,7 +19,11 @@ class TFenster;
 
 // The file of the picture at that place of the window list (0 for the first): PREFIX.png, then
 // PREFIX-2.png, PREFIX-3.png ...
-std::string PictureFileName(const std::string& prefix, std::size_t index);
+std::string PictureFileName(const std::string& prefix, std::size_t index, std::string_view extension = ".png");
+
+// The German reason why a prefix given to option is none for picture files (empty, or a folder: the
+// pictures would be hidden files in it, or files beside it); empty when it is fine.
+std::string PicturePrefixError(std::string_view option, const std::string& prefix);
 
 // Paints every window once more and writes what its paint box shows, in list order. A window object
 // without a drawing window (one named "FENSTER") has no picture and takes no number. A paint that

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <utility>
 
 namespace qor {
@@ -52,6 +53,10 @@ class TKeyCanvas : public TCanvas {
 public:
     TKeyCanvas(TCanvas& measure, std::string* key) : measure_(measure), key_(key) {}
     void WriteTo(std::string* key) { key_ = key; }
+    // Gives the measuring canvas its font back, if a measurement borrowed it.
+    void ReturnFont() {
+        if (saved_) measure_.Font = *std::exchange(saved_, std::nullopt);
+    }
 
     void Rectangle(const TRect& r) override { Note('R', {r.Left, r.Top, r.Right, r.Bottom}); }
     void Ellipse(const TRect& r) override { Note('E', {r.Left, r.Top, r.Right, r.Bottom}); }
@@ -79,6 +84,7 @@ protected:
 
 private:
     TCanvas& Measured() {
+        if (!saved_) saved_ = measure_.Font;
         measure_.Font = Font;
         return measure_;
     }
@@ -109,20 +115,8 @@ private:
 
     TCanvas& measure_;
     std::string* key_;
+    std::optional<TFont> saved_;
     inline static std::uint64_t unique_ = 0;
-};
-
-// Keeps a canvas's font across measurements that borrow it.
-class TFontKeeper {
-public:
-    explicit TFontKeeper(TCanvas& canvas) : canvas_(canvas), font_(canvas.Font) {}
-    TFontKeeper(const TFontKeeper&) = delete;
-    TFontKeeper& operator=(const TFontKeeper&) = delete;
-    ~TFontKeeper() { canvas_.Font = font_; }
-
-private:
-    TCanvas& canvas_;
-    TFont font_;
 };
 
 } // namespace
@@ -303,11 +297,14 @@ TCanvas& TDrawCanvas::DryCanvas(std::string* key) {
 
 void TDrawCanvas::DryDrawFigures(std::string* key) {
     if (figures_.empty()) return;
-    TCanvas& measure = backBuffer_->Canvas();
-    TFontKeeper font(measure);
-    TCanvas& dry = DryCanvas(key);
+    auto& dry = static_cast<TKeyCanvas&>(DryCanvas(key));
     PrepareForFigures(dry);
-    dry.Font = measure.Font;
+    // The font a figure inherits is part of what it draws; a dry pass without a key only checks.
+    if (key) dry.Font = backBuffer_->Canvas().Font;
+    struct TGiveBack {
+        TKeyCanvas& Canvas;
+        ~TGiveBack() { Canvas.ReturnFont(); }
+    } giveBack{dry};
     TCanvasSwap swap(canvas_, dry);
     for (TSurfaceFigure* figure : figures_)
         figure->Draw(*this);

@@ -11,27 +11,29 @@ namespace {
 
 constexpr TColor kRed = Rgb(255, 0, 0);
 
-// Walks a styled text run by run; each run is handed over with the font it is drawn in.
+// Walks a styled text run by run, with the style each run is drawn in.
 template <typename RunFn>
-void ForEachRun(std::string_view text, TCanvas& canvas, RunFn&& run) {
-    canvas.Font.Style = 0;
-    canvas.Font.Color = kBlack;
+void ForEachRun(std::string_view text, RunFn&& run) {
+    bool bold = false;
+    bool red = false;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         const char c = i < text.size() ? text[i] : StyleBoldOn;
         if (c < StyleBoldOn || c > StyleRedOff) continue;
-        if (i > start) run(text.substr(start, i - start));
+        if (i > start) run(text.substr(start, i - start), bold, red);
         start = i + 1;
-        if (i == text.size()) break;
         switch (c) {
-        case StyleBoldOn: canvas.Font.Style = FontBold; break;
-        case StyleBoldOff: canvas.Font.Style = 0; break;
-        case StyleRedOn: canvas.Font.Color = kRed; break;
-        default: canvas.Font.Color = kBlack; break;
+        case StyleBoldOn: bold = true; break;
+        case StyleBoldOff: bold = false; break;
+        case StyleRedOn: red = true; break;
+        default: red = false; break;
         }
     }
-    canvas.Font.Style = 0;
-    canvas.Font.Color = kBlack;
+}
+
+void SetStyle(TCanvas& canvas, bool bold, bool red) {
+    canvas.Font.Style = bold ? FontBold : 0;
+    canvas.Font.Color = red ? kRed : kBlack;
 }
 
 } // namespace
@@ -73,9 +75,26 @@ void TDebugView::SetViewFont(TCanvas& canvas) {
     canvas.Brush.Style = TBrushStyle::Solid;
 }
 
+std::int32_t TDebugView::RunWidth(std::string_view run, bool bold, TCanvas& canvas) {
+    constexpr std::size_t kMaxRemembered = 4096;
+    if (measuredOn_ != &canvas || widths_.size() > kMaxRemembered) {
+        widths_.clear();
+        measuredOn_ = &canvas;
+    }
+    std::pair<bool, std::string> key(bold, std::string(run));
+    const auto found = widths_.find(key);
+    if (found != widths_.end()) return found->second;
+    const TFont font = canvas.Font;
+    canvas.Font.Style = bold ? FontBold : 0;
+    const std::int32_t width = canvas.TextWidth(run);
+    canvas.Font = font;
+    widths_.emplace(std::move(key), width);
+    return width;
+}
+
 std::int32_t TDebugView::DrawnWidth(std::string_view text, TCanvas& canvas) {
     std::int32_t width = 0;
-    ForEachRun(text, canvas, [&](std::string_view run) { width += canvas.TextWidth(run); });
+    ForEachRun(text, [&](std::string_view run, bool bold, bool) { width += RunWidth(run, bold, canvas); });
     return width;
 }
 
@@ -142,14 +161,7 @@ void TDebugView::Scrolled(std::int32_t x, std::int32_t y) {
     scrollY_ = vScroll_.Visible ? y : 0;
 }
 
-void TDebugView::DrawEntry(std::string_view text, std::int32_t x, std::int32_t y, TCanvas& canvas) {
-    ForEachRun(text, canvas, [&](std::string_view run) {
-        canvas.TextOut(x, y, run);
-        x += canvas.TextWidth(run);
-    });
-}
-
-void TDebugView::Paint(TCanvas& canvas) const {
+void TDebugView::Paint(TCanvas& canvas) {
     TLock lock(viewLock_);
     SetViewFont(canvas);
     canvas.Pen.Color = kWhite;
@@ -160,13 +172,23 @@ void TDebugView::Paint(TCanvas& canvas) const {
         canvas.TextOut(3, 3, EmptyText);
         return;
     }
-    for (std::int32_t i = 0; i < count_; ++i) {
-        const TVarString& entry = entries_[static_cast<std::size_t>(i)];
-        const std::int32_t x = entry.Left - scrollX_;
-        const std::int32_t y = entry.Row * rowHeight_ + MarginTop - scrollY_ * rowHeight_;
-        if (x < areaWidth_ && y < areaHeight_ && x + entry.Width > 0 && y + rowHeight_ > 0)
-            DrawEntry(entry.Text, x, y, canvas);
+    // One pass per style, so that the canvas changes its font four times per paint, not per run.
+    for (int pass = 0; pass < 4; ++pass) {
+        const bool passBold = (pass & 1) != 0;
+        const bool passRed = (pass & 2) != 0;
+        SetStyle(canvas, passBold, passRed);
+        for (std::int32_t i = 0; i < count_; ++i) {
+            const TVarString& entry = entries_[static_cast<std::size_t>(i)];
+            std::int32_t x = entry.Left - scrollX_;
+            const std::int32_t y = entry.Row * rowHeight_ + MarginTop - scrollY_ * rowHeight_;
+            if (x >= areaWidth_ || y >= areaHeight_ || x + entry.Width <= 0 || y + rowHeight_ <= 0) continue;
+            ForEachRun(entry.Text, [&](std::string_view run, bool bold, bool red) {
+                if (bold == passBold && red == passRed) canvas.TextOut(x, y, run);
+                x += RunWidth(run, bold, canvas);
+            });
+        }
     }
+    SetStyle(canvas, false, false);
 }
 
 } // namespace qor

@@ -11,8 +11,10 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace qor {
 
@@ -77,13 +79,15 @@ public:
     std::int32_t ScrollY() const { return scrollY_; }
 
     // White background, then every entry that overlaps the area, or the empty text.
-    void Paint(TCanvas& canvas) const;
+    void Paint(TCanvas& canvas);
 
 private:
     static void SetViewFont(TCanvas& canvas);
     // The width of a styled text: each run in its font, bold where switched on.
-    static std::int32_t DrawnWidth(std::string_view text, TCanvas& canvas);
-    static void DrawEntry(std::string_view text, std::int32_t x, std::int32_t y, TCanvas& canvas);
+    std::int32_t DrawnWidth(std::string_view text, TCanvas& canvas);
+    // A run's width, remembered: names and most values come again at every refresh, and measuring
+    // anew would switch the canvas's font between bold and normal for every run.
+    std::int32_t RunWidth(std::string_view run, bool bold, TCanvas& canvas);
 
     mutable TCriticalSection viewLock_;
     std::array<TVarString, MaxEntries> entries_;
@@ -97,6 +101,8 @@ private:
     std::int32_t areaHeight_ = 0;
     TScrollBarState hScroll_;
     TScrollBarState vScroll_;
+    const TCanvas* measuredOn_ = nullptr;
+    std::map<std::pair<bool, std::string>, std::int32_t, std::less<>> widths_;
 };
 
 } // namespace qor

@@ -12,8 +12,10 @@
 #include "qt/UQtImages.h"
 #include "qt/UQtLastPicture.h"
 #include "runtime/UVariablen.h"
-#include "settings/UEinstellungen.h"
+#include "settings/LadenSpeichern.h"
 #include "settings/UFallbackPassword.h"
+#include "settingsui/UEinstellungenForm.h"
+#include "settingsui/UPasswortabfrage.h"
 
 #include <QAction>
 #include <QApplication>
@@ -154,8 +156,11 @@ TFMain::TFMain(const std::string& programFile, QWidget* parent) : QMainWindow(pa
     runHooks.IntervalChanged = [this](int interval) { timer_->setInterval(interval); };
     runControl_ = std::make_unique<TRunControl>(*editor_, errorList_, std::move(runHooks));
 
-    settings_ = std::make_unique<TEinstellungen>(ReadFallbackPassword());
     information_ = new TFInformation(this);
+    settingsDialog_ = new TFEinstellungen(ReadFallbackPassword(), std::string(kSettingsFileName), this);
+    settingsDialog_->RequestSyntaxCheck = [this] { editor_->RequestSyntaxCheck(); };
+    settingsDialog_->SetFontSize = [this](std::int32_t size) { editor_->SetFontSize(size); };
+    passwordPrompt_ = new TFPasswortabfrage(*settingsDialog_, this);
     printDialog_ = new TFPrint(this);
     lastPicture_ = std::make_unique<TFLetztesZeichenfenster>(Platform());
 
@@ -173,8 +178,6 @@ TFMain::TFMain(const std::string& programFile, QWidget* parent) : QMainWindow(pa
     connect(timerInfo_, &QTimer::timeout, this, &TFMain::TimerInfoTimer);
 
     CreateMenus();
-    // The settings dialog and its password prompt are not part of the program yet.
-    actions_.at("Einstellungen")->setEnabled(false);
     move(0, 0);
 
     if (!programFile.empty()) {
@@ -353,11 +356,6 @@ void TFMain::CreateHelpPages() {
     tvKlassen_->setObjectName("TVKlassen");
     tvKlassen_->setHeaderHidden(true);
     tvKlassen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    {
-        // The help follows the class library: built once from a factory made for it.
-        const TKlassenFabrik factory;
-        BuildClassTree(*tvKlassen_, factory);
-    }
     mBefehle_ = Memo(BefehleLines(), true, pcHelp_);
     mBefehle_->setObjectName("MBefehle");
     mKonstanten_ = Memo(KonstantenLines(), false, pcHelp_);
@@ -365,9 +363,6 @@ void TFMain::CreateHelpPages() {
     pcHelp_->addTab(tvKlassen_, QStringLiteral("Klassen"));
     pcHelp_->addTab(mBefehle_, QStringLiteral("Befehle"));
     pcHelp_->addTab(mKonstanten_, QStringLiteral("Konstanten"));
-    // The tree comes from a factory of its own, which goes again once the tree is built.
-    const auto factory = std::make_unique<TKlassenFabrik>();
-    BuildClassTree(*tvKlassen_, *factory);
 }
 
 void TFMain::CreateMenus() {
@@ -503,9 +498,8 @@ void TFMain::NeuExecute() {
 void TFMain::OeffnenExecute() {
     LeaveRunMode();
     timer_->stop();
-    const QString folder = !settings_->Arbeitsverzeichnis.empty()
-                               ? FromCp(settings_->Arbeitsverzeichnis)
-                               : saveFolder_;
+    const std::string& workFolder = settingsDialog_->Settings().Arbeitsverzeichnis;
+    const QString folder = !workFolder.empty() ? FromCp(workFolder) : saveFolder_;
     const QString chosen = dialogs_.OpenFileName(folder);
     if (!chosen.isEmpty()) LoadProgram(chosen);
     if (!closing_) timer_->start();
@@ -602,8 +596,7 @@ void TFMain::showEvent(QShowEvent* event) {
 void TFMain::TimerInfoTimer() {
     timerInfo_->stop();
     information_->hide();
-    if (settings_->EinstellungenLaden() && settings_->Schriftgroesse > 0)
-        editor_->SetFontSize(settings_->Schriftgroesse);
+    settingsDialog_->EinstellungenLaden();
 }
 
 void TFMain::BKlassenansichtClick() {
@@ -639,6 +632,8 @@ void TFMain::DruckenExecute() {
     printDialog_->exec();
 }
 
-void TFMain::EinstellungenExecute() {}
+void TFMain::EinstellungenExecute() {
+    OpenSettings(*settingsDialog_, *passwordPrompt_);
+}
 
 } // namespace qor

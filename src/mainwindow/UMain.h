@@ -33,7 +33,8 @@ class QTreeWidget;
 
 namespace qor {
 
-class TEinstellungen;
+class TFEinstellungen;
+class TFPasswortabfrage;
 class TErrorListBox;
 class TFInformation;
 class TFPrint;
@@ -101,6 +102,7 @@ public:
     TErrorListBox* ErrorListBox() const { return lbError_; }
     QTimer* Timer() const { return timer_; }
     TFInformation* Information() const { return information_; }
+    TFEinstellungen* SettingsDialog() const { return settingsDialog_; }
     TVariablesPanel* VariablesPanel() const { return panelUnten_; }
     TFLetztesZeichenfenster* LastPictureWindow() const { return lastPicture_.get(); }
     bool InRunMode() const { return runControl_->RunMode(); }
@@ -136,7 +138,6 @@ private:
     TFehlerVerwaltung errorList_;
     std::unique_ptr<TMainEditor> editor_;
     std::unique_ptr<TRunControl> runControl_;
-    std::unique_ptr<TEinstellungen> settings_;
     TMainDialogs dialogs_;
     QString fileName_;
     QString saveFolder_;
@@ -164,6 +165,8 @@ private:
     QTimer* timer_ = nullptr;
     QTimer* timerInfo_ = nullptr;
     TFInformation* information_ = nullptr;
+    TFEinstellungen* settingsDialog_ = nullptr;
+    TFPasswortabfrage* passwordPrompt_ = nullptr;
     TFPrint* printDialog_ = nullptr;
     std::unique_ptr<TFLetztesZeichenfenster> lastPicture_;
     std::map<QString, QAction*> actions_;

@@ -179,7 +179,6 @@ void TRunControl::SchrittExecute() {
         Step(TStepMode::SingleStep);
         ShowPictures();
     }
-    ShowPictures();
     ShowCurrentLine();
     if (interpreter_->HasError()) ShowError();
     editor_.SetFocus();

@@ -137,9 +137,9 @@ private:
     void ShowSpeedButtons(bool pause);
     void RefreshVariablesIfShown();
     void NotifyControls();
-    // One statement under StepLock; counts it unless it stopped at a breakpoint mark.
     // Windows that paint on demand show what a tick's or a step's statements left, once.
     void ShowPictures();
+    // One statement under StepLock; counts it unless it stopped at a breakpoint mark.
     TStepResult Step(TStepMode mode);
     void ShowError();
     bool CanStep() const;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,8 @@ TEST(DebugView, ShowsScrollBarsOnlyWhereTheEntriesDoNotFit) {
     EXPECT_EQ(view.ScrollY(), 0);
 }
 
+// The texts drawn, with place and style, in the order of the entries and their runs (the view may
+// draw them in any order).
 std::vector<std::string> TextCalls(const TRecordingCanvas& canvas) {
     std::vector<std::string> texts;
     for (const auto& call : canvas.Calls) {
@@ -137,6 +140,14 @@ std::vector<std::string> TextCalls(const TRecordingCanvas& canvas) {
         texts.push_back(call.Text + "@" + std::to_string(call.Args[0]) + "," + std::to_string(call.Args[1]) +
                         " " + style);
     }
+    std::sort(texts.begin(), texts.end(), [](const std::string& a, const std::string& b) {
+        const auto place = [](const std::string& t) {
+            const std::size_t at = t.rfind('@');
+            const std::size_t comma = t.find(',', at);
+            return std::make_pair(std::stoi(t.substr(comma + 1)), std::stoi(t.substr(at + 1)));
+        };
+        return place(a) < place(b);
+    });
     return texts;
 }
 

@@ -6,6 +6,7 @@
 #include "drawing/UPlatform.h"
 #include "mainwindow/UHelpTexts.h"
 #include "qt/UQtPlatform.h"
+#include "settingsui/UEinstellungenForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -377,6 +378,14 @@ TEST_F(MainWindow, HelpButtonTogglesThePagesAndItsCaption) {
     EXPECT_EQ(pages->tabText(0), "Klassen");
     EXPECT_EQ(pages->tabText(1), "Befehle");
     EXPECT_EQ(pages->tabText(2), "Konstanten");
+}
+
+TEST_F(MainWindow, EinstellungenOpensTheSettingsDialogWithoutAPassword) {
+    Open();
+    ASSERT_FALSE(window_->SettingsDialog()->Settings().IsLocked());
+    window_->Action("Einstellungen")->trigger();
+    EXPECT_TRUE(window_->SettingsDialog()->isVisible());
+    window_->SettingsDialog()->hide();
 }
 
 TEST_F(MainWindow, CopyDrawingMenuExplainsTheRightClick) {
