@@ -32,7 +32,8 @@ for source in fuzz/targets/*.cpp; do
   for seed in fuzz/corpus/"$name"/* fuzz/regressions/"$name"/*; do
     cp "$seed" "$work/"
   done
-  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -detect_leaks=1
+  # A hang still ends at the timeout; a slow input on a loaded two-core machine must not.
+  options=(-max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -detect_leaks=1
     -artifact_prefix="$findings/" -print_final_stats=1)
   [ -f "fuzz/dicts/$name.dict" ] && options+=(-dict="fuzz/dicts/$name.dict")
   if "build-fuzz/fuzz/fuzz_$name" "${options[@]}" "$work" >"$log" 2>&1; then

@@ -8,6 +8,7 @@
 #include "base/URunOptions.h"
 #include "drawing/UPlatform.h"
 #include "drawing/testing/UFakePlatform.h"
+#include "drawing/UZeichenfenster.h"
 #include "frontend/UTextModel.h"
 #include "interpreter/URunRecord.h"
 #include "support/FuzzSupport.h"
@@ -30,6 +31,9 @@ constexpr std::int64_t kMaxSteps = 800;
 void InstallFakePlatformOnce() {
     static const bool installed = [] {
         InstallPlatform(std::make_unique<qor::testing::TFakePlatform>());
+        // The record holds no picture: painting only where a sensor needs it keeps a window's run from
+        // spending its time in the fake canvas.
+        InstallPaintOnDemand(true);
         return true;
     }();
     (void)installed;

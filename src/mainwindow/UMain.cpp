@@ -358,6 +358,11 @@ void TFMain::CreateHelpPages() {
     tvKlassen_->setObjectName("TVKlassen");
     tvKlassen_->setHeaderHidden(true);
     tvKlassen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    {
+        // The help follows the class library: built once from a factory made for it.
+        const TKlassenFabrik factory;
+        BuildClassTree(*tvKlassen_, factory);
+    }
     mBefehle_ = Memo(BefehleLines(), true, pcHelp_);
     mBefehle_->setObjectName("MBefehle");
     mKonstanten_ = Memo(KonstantenLines(), false, pcHelp_);
@@ -520,6 +525,9 @@ bool TFMain::LoadProgram(const QString& fileName) {
     if (!result.Header.empty() && result.Header.compare(0, 10, "// QOR 1.5") != 0)
         dialogs_.Ask(QMessageBox::Warning, QStringLiteral("Warnung!"),
                      QStringLiteral("Dieses Programm wurde nicht für QOR 1.5 geschrieben."), QMessageBox::Ok);
+    // A UTF-8 file was converted; the pupil learns when characters were lost on the way.
+    if (!result.Notice.empty())
+        dialogs_.Ask(QMessageBox::Information, QStringLiteral("Hinweis"), FromCp(result.Notice), QMessageBox::Ok);
     UpdateCaption();
     saveFolder_ = QFileInfo(fileName).absolutePath();
     editor_->ResetLineColors();

@@ -3,6 +3,7 @@
 #include "mainwindow/UMain.h"
 
 #include "base/UCp1252.h"
+#include "classes/UKlassen.h"
 #include "drawing/UPlatform.h"
 #include "mainwindow/UHelpTexts.h"
 #include "qt/UQtPlatform.h"
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +159,32 @@ TEST_F(MainWindow, OpenWarnsAboutAForeignHeaderOnly) {
         }
     }
     EXPECT_TRUE(window_->Timer()->isActive());
+}
+
+TEST_F(MainWindow, OpenTellsWhenAUtf8FileLostCharacters) {
+    const struct {
+        const char* Bytes;
+        const char* Notice; // empty: no message
+        const char* Text;   // as the editor holds it, in UTF-8 for the comparison
+    } cases[] = {
+        {"// QOR 1.5 - Programm\r\ns := 'gr\xc3\xbc\xc3\x9f'\r\n", "", "s := 'gr\xc3\xbc\xc3\x9f'"},
+        {"// QOR 1.5 - Programm\r\ns := '\xe2\x86\x92\xc3\xa4'\r\n",
+         "Die Datei ist in UTF-8 geschrieben; 1 Zeichen, das QOR nicht darstellen kann, wurde durch \"?\" ersetzt.",
+         "s := '?\xc3\xa4'"},
+    };
+    Open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Bytes);
+        asked_.clear();
+        chosenFile_ = QString::fromStdString(File("u.qor", c.Bytes));
+        window_->OeffnenExecute();
+        EXPECT_EQ(Text(), c.Text);
+        ASSERT_EQ(asked_.size(), *c.Notice ? 1u : 0u);
+        if (*c.Notice) {
+            EXPECT_EQ(asked_[0].Caption, "Hinweis");
+            EXPECT_EQ(asked_[0].Text, QString::fromUtf8(c.Notice));
+        }
+    }
 }
 
 TEST_F(MainWindow, CancellingTheDiscardQuestionKeepsTextNameAndTitle) {
@@ -378,6 +406,12 @@ TEST_F(MainWindow, HelpButtonTogglesThePagesAndItsCaption) {
     EXPECT_EQ(pages->tabText(0), "Klassen");
     EXPECT_EQ(pages->tabText(1), "Befehle");
     EXPECT_EQ(pages->tabText(2), "Konstanten");
+    // The class page holds one node per class of the library, the first one's class first.
+    const auto* tree = qobject_cast<const QTreeWidget*>(pages->widget(0));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(static_cast<std::size_t>(tree->topLevelItemCount()), TKlassenFabrik().Prototypes().size());
+    ASSERT_GT(tree->topLevelItemCount(), 0);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "RECHTECK");
 }
 
 TEST_F(MainWindow, EinstellungenOpensTheSettingsDialogWithoutAPassword) {
