@@ -10,6 +10,8 @@
 #include "../support/QtApplicationEnvironment.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
@@ -85,9 +87,15 @@ TEST(StructogramWindow, TellsWhereABrokenProgramStops) {
     EXPECT_FALSE(status->isVisible());
 }
 
-TEST(StructogramWindow, SavesPngAndSvg) {
+TEST(StructogramWindow, SavesPngAndSvgAndCopiesBoth) {
     TFStruktogramm window;
     window.SetProgram(Program);
+    window.CopyToClipboard();
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_TRUE(copied->data(QStringLiteral("image/svg+xml")).contains("wiederhole 2 mal"));
+    EXPECT_EQ(qvariant_cast<QImage>(copied->imageData()).size(), window.Picture().size());
+
     const auto folder = std::filesystem::temp_directory_path() / "qor_structogram_window_test";
     std::filesystem::create_directories(folder);
     const QString png = QString::fromStdString((folder / "s.png").string());
