@@ -302,7 +302,9 @@ void TFMain::CreateToolRow(QWidget* client) {
     tbSpeed_->setObjectName("TBSpeed");
     tbSpeed_->setRange(MinSpeed, MaxSpeed);
     tbSpeed_->setValue(MaxSpeed);
-    tbSpeed_->setFixedWidth(120);
+    // The bar gives way first when the run-mode row is wider than the window.
+    tbSpeed_->setMinimumWidth(40);
+    tbSpeed_->setMaximumWidth(120);
     tbSpeed_->setFocusPolicy(Qt::NoFocus);
     connect(tbSpeed_, &QSlider::valueChanged, this, [this](int position) { runControl_->TBSpeedChange(position); });
     row->addWidget(tbSpeed_);
