@@ -2,6 +2,8 @@
 // running line, a click on a box, the fault line, saving as PNG and SVG.
 #include "mainwindow/UStructogramWindow.h"
 
+#include "mainwindow/UMain.h"
+
 #include "drawing/UPlatform.h"
 #include "editor/USHControl.h"
 #include "qt/UQtPlatform.h"
@@ -15,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace qor {
 namespace {
@@ -100,6 +103,42 @@ TEST(StructogramWindow, SavesPngAndSvg) {
     EXPECT_TRUE(data.contains("methode m"));
     EXPECT_FALSE(window.SaveAs(QString::fromStdString((folder / "fehlt" / "s.png").string())));
     std::filesystem::remove_all(folder);
+}
+
+// From the main window: the menu entry, following the text after the check, marking the running line.
+TEST(StructogramWindow, FollowsTheMainWindow) {
+    const auto file = std::filesystem::temp_directory_path() / "qor-structogram-window.qor";
+    std::ofstream(file, std::ios::binary) << "// QOR 1.5 - Programm\r\nx: Integer\r\nwiederhole 3 mal\r\n"
+                                             "  x := x + 1\r\n*wiederhole\r\n";
+    {
+        TFMain main(file.string());
+        main.show();
+        QAction* entry = main.findChild<QAction*>(QStringLiteral("Struktogramm1"));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->text(), QStringLiteral("Struktogramm ..."));
+        entry->trigger();
+        TFStruktogramm* window = main.StructogramWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(window->isVisible());
+        ASSERT_EQ(window->Structogram().Diagrams.size(), 1U);
+        EXPECT_EQ(window->Structogram().Diagrams[0].Body.size(), 2U);
+
+        // A new statement shows up once the background check has finished.
+        main.Editor().SetCaret(4, 12);
+        QTest::keyClicks(main.Editor().Widget(), "\ry := 2");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->Structogram().Diagrams[0].Body.size() == 3U; }, 5000));
+
+        // In run mode the line that runs next is marked.
+        main.Editor().Lines().SetModified(false);
+        main.BStartenClick();
+        ASSERT_TRUE(main.InRunMode());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->MarkedLine() == main.RunControl().CurrentLine(); }, 2000));
+        main.BBearbeitenClick();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->MarkedLine(); }, 2000));
+        main.Editor().Lines().SetModified(false);
+        EXPECT_TRUE(main.close());
+    }
+    std::filesystem::remove(file);
 }
 
 } // namespace
