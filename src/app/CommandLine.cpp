@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/CheckCommand.h"
+#include "app/ClassesCommand.h"
 #include "app/PasswordHashCommand.h"
 #include "app/RunCommand.h"
 #include "app/StructogramCommand.h"
@@ -19,6 +20,7 @@ std::string HelpText() {
            "  qor check [OPTIONEN] DATEI.qor…  Programme einmal prüfen lassen\n"
            "  qor struktogramm (--png PRÄFIX | --svg PRÄFIX) DATEI.qor\n"
            "                                   die Struktogramme des Programms als Bilder schreiben\n"
+           "  qor klassen [--markdown]         die eingebauten Klassen mit Attributen und Methoden zeigen\n"
            "  qor --help                       diese Hilfe zeigen\n"
            "  qor --version                    die Version zeigen\n"
            "  qor --passwort-hash              ein Passwort ohne Echo lesen und seinen Hash ausgeben\n"
@@ -70,6 +72,7 @@ int RunCommandLine(const std::vector<std::string>& args, TCommandLineIo io) {
     if (first == "run") return RunRunCommand({args.begin() + 1, args.end()}, io);
     if (first == "--passwort-hash") return RunPasswordHashCommand(io);
     if (first == "check") return RunCheckCommand({args.begin() + 1, args.end()}, io);
+    if (first == "klassen") return RunClassesCommand({args.begin() + 1, args.end()}, io);
     if (first == "struktogramm") return RunStructogramCommand({args.begin() + 1, args.end()}, io);
     if (first == "--version") {
         io.Out << "QOR 1.5\n";

@@ -1,5 +1,5 @@
 #pragma once
-// The command line of qor: "qor run", "qor check", --help and --version. Output is UTF-8.
+// The command line of qor: "qor run", "qor check", "qor klassen", --help and --version. Output is UTF-8.
 
 #include <iosfwd>
 #include <string>

@@ -4,6 +4,8 @@
 #include "base/UNumericFault.h"
 #include "drawing/UPlatform.h"
 
+#include <fstream>
+
 namespace qor {
 
 namespace {
@@ -97,6 +99,24 @@ void TFZeichnen::FormClose() {
 
 void TFZeichnen::CopyPicture() {
     if (surface_) surface_->CopyToClipboard();
+}
+
+bool TFZeichnen::SavePicture(const std::filesystem::path& file, TPictureFile kind) {
+    if (kind == TPictureFile::Png) {
+        const TBitmap* picture = UpdatedPicture();
+        return picture && picture->SaveToPngFile(file);
+    }
+    TVectorPicture picture;
+    {
+        TLock lock(ObjectsLock());
+        if (!form_->PaintingEnabled || !surface_) return false;
+        picture = surface_->RecordPicture();
+    }
+    if (picture.MimeType != "image/svg+xml") return false;
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << picture.Data;
+    out.close();
+    return !out.fail();
 }
 
 TPoint TFZeichnen::FromScreen(TPoint pixel) const {

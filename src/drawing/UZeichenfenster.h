@@ -76,6 +76,7 @@ private:
     void FormResize() override;
     void FormClose() override;
     void CopyPicture() override;
+    bool SavePicture(const std::filesystem::path& file, TPictureFile kind) override;
     TPoint FromScreen(TPoint pixel) const override;
 
     std::unique_ptr<TZeichenfensterForm> form_;

@@ -9,6 +9,7 @@
 #include "drawing/UScreenMetrics.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,14 @@ public:
     virtual void CopyPicture() = 0;
     // A paint box pixel in the language's coordinates, for the caption.
     virtual TPoint FromScreen(TPoint pixel) const = 0;
+    // "Bild speichern ...": the picture as a PNG file, or as the vector picture "Kopieren" makes, as
+    // an SVG file. False when there is no picture or the file cannot be written.
+    enum class TPictureFile : std::uint8_t { Png, Svg };
+    virtual bool SavePicture(const std::filesystem::path& file, TPictureFile kind) {
+        (void)file;
+        (void)kind;
+        return false;
+    }
 };
 
 class TZeichenfensterForm {
@@ -94,6 +103,9 @@ public:
     void PbMouseMove(std::int32_t x, std::int32_t y);
     void Koordinatenanzeige1Click();
     void KopierenDrucken1Click();
+    bool BildSpeichern1Click(const std::filesystem::path& file, TZeichenfensterHandler::TPictureFile kind) {
+        return handler_ && handler_->SavePicture(file, kind);
+    }
     void FormResize();
     // Closing, by the user or the program: the handler keeps the picture, then the window hides.
     void Close();

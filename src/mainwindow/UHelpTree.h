@@ -1,40 +1,12 @@
 #pragma once
-// The class help tree: every built-in class with its attributes and methods, made from the class
-// factory's prototypes so that the help always matches the class library. The nodes are built as
-// plain data first; BuildClassTree puts them into the help panel's tree view with the image list.
+// The class help tree of the help panel: the class help's nodes (classes/UKlassenHilfe.h) put into
+// a tree view with the image list.
 
-#include <cstdint>
-#include <string>
-#include <vector>
+#include "classes/UKlassenHilfe.h"
 
 class QTreeWidget;
 
 namespace qor {
-
-class TAttribut;
-class TKlassenFabrik;
-class TMethode;
-class TObjekt;
-
-// Images of the nodes: entries of the program's image list.
-enum THelpImage : int { ImageKlasse = 0, ImageAttribut = 1, ImageMethode = 2 };
-
-struct THelpNode {
-    std::string Text; // code page 1252
-    int Image = ImageKlasse;
-    std::vector<THelpNode> Children;
-};
-
-// "name: Integer", or the held object's class name for an object-valued attribute.
-std::string AttributeNodeText(const TAttribut& attribute);
-// "zeichne( )", "n( ):Integer", "n(a: Integer,b: Real)"; object types by the factory's class names.
-std::string MethodNodeText(const TMethode& methode, const TKlassenFabrik& factory);
-
-// A class's node: its attributes (not hidden) in reverse list order, each with the attributes of
-// an object it holds below it, likewise reversed; then its methods (not hidden) in list order.
-THelpNode ClassNode(const TObjekt& prototype, const TKlassenFabrik& factory);
-// One node per prototype, in the factory's order.
-std::vector<THelpNode> ClassTreeNodes(const TKlassenFabrik& factory);
 
 // Clears the tree and fills it with ClassTreeNodes; the same image for normal and selected items.
 void BuildClassTree(QTreeWidget& tree, const TKlassenFabrik& factory);

@@ -10,6 +10,7 @@
 #include "mainwindow/UHelpTree.h"
 #include "mainwindow/UDocuments.h"
 #include "mainwindow/UInformation.h"
+#include "mainwindow/UStructogramWindow.h"
 #include "qt/UQtImages.h"
 #include "qt/UQtLastPicture.h"
 #include "runtime/UVariablen.h"
@@ -147,6 +148,7 @@ TFMain::TFMain(const std::string& programFile, QWidget* parent) : QMainWindow(pa
     // While the editor is being destroyed, its check thread may still publish (editor_ is null then).
     errorList_.RepaintHook = [this] {
         if (editor_) editor_->Repaint();
+        if (structogram_) structogram_->ProgramChanged(); // a check has finished
     };
 
     TRunControl::THooks runHooks;
@@ -357,6 +359,11 @@ void TFMain::CreateHelpPages() {
     tvKlassen_->setObjectName("TVKlassen");
     tvKlassen_->setHeaderHidden(true);
     tvKlassen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    {
+        // The help follows the class library: built once from a factory made for it.
+        const TKlassenFabrik factory;
+        BuildClassTree(*tvKlassen_, factory);
+    }
     mBefehle_ = Memo(BefehleLines(), true, pcHelp_);
     mBefehle_->setObjectName("MBefehle");
     mKonstanten_ = Memo(KonstantenLines(), false, pcHelp_);
@@ -383,6 +390,9 @@ void TFMain::CreateMenus() {
     QAction* kopieren = programm->addAction(QStringLiteral("Inhalt des Zeichenfensters kopieren ..."));
     kopieren->setObjectName("InhaltdesZeichenfensterskopieren1");
     connect(kopieren, &QAction::triggered, this, &TFMain::InhaltdesZeichenfenstersKopierenClick);
+    QAction* struktogramm = programm->addAction(QStringLiteral("Struktogramm ..."));
+    struktogramm->setObjectName("Struktogramm1");
+    connect(struktogramm, &QAction::triggered, this, &TFMain::StruktogrammClick);
     QMenu* information = menuBar()->addMenu(QStringLiteral("Information"));
     information->addAction(actions_.at("Information"));
     AddDocumentActions(information, this);
@@ -621,6 +631,35 @@ void TFMain::BKlassenansichtClick() {
 
 void TFMain::LetztesZeichenfenster1Click() {
     lastPicture_->ShowWindow();
+}
+
+void TFMain::StruktogrammClick() {
+    if (!structogram_) {
+        structogram_ = new TFStruktogramm(this);
+        structogram_->Source = [this] {
+            std::vector<std::string> lines;
+            if (!editor_) return lines;
+            const TTextModel& text = editor_->Lines();
+            for (int i = 0; i < text.Count(); ++i)
+                lines.push_back(text.Text(i));
+            return lines;
+        };
+        structogram_->RunningLine = [this]() -> std::optional<int> {
+            if (!runControl_ || !InRunMode()) return std::nullopt;
+            return runControl_->CurrentLine();
+        };
+        structogram_->LineClicked = [this](int line) {
+            if (!editor_ || InRunMode() || line >= editor_->Lines().Count()) return;
+            // On the statement's first character, behind the indentation.
+            const std::string text = editor_->Lines().Text(line);
+            const int column = static_cast<int>(std::min(text.find_first_not_of(' '), text.size()));
+            editor_->SetCaret(line, column);
+            editor_->ScrollIntoView(line, column);
+            activateWindow();
+            editor_->SetFocus();
+        };
+    }
+    structogram_->ShowProgram();
 }
 
 void TFMain::InhaltdesZeichenfenstersKopierenClick() {

@@ -39,6 +39,7 @@ class TErrorListBox;
 class TFInformation;
 class TFPrint;
 class TFLetztesZeichenfenster;
+class TFStruktogramm;
 class TVarSpace;
 class TVariablesPanel;
 
@@ -79,6 +80,8 @@ public:
     void BKlassenansichtClick();
     void BVariablenClick();
     void LetztesZeichenfenster1Click();
+    void StruktogrammClick();
+    TFStruktogramm* StructogramWindow() const { return structogram_; }
     void InhaltdesZeichenfenstersKopierenClick();
     void LBErrorClick();
     void TimerInfoTimer();
@@ -169,6 +172,7 @@ private:
     TFPasswortabfrage* passwordPrompt_ = nullptr;
     TFPrint* printDialog_ = nullptr;
     std::unique_ptr<TFLetztesZeichenfenster> lastPicture_;
+    TFStruktogramm* structogram_ = nullptr; // made on first use, a child window
     std::map<QString, QAction*> actions_;
     std::map<QString, QToolButton*> speedButtons_;
 };

@@ -2,12 +2,15 @@
 
 #include "base/UNumericFault.h"
 #include "qt/UQtPictureBox.h"
+#include "qt/UQtSavePicture.h"
 #include "qt/UQtText.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScreen>
 
 #include <algorithm>
@@ -38,7 +41,8 @@ TQtDrawingWindow::TQtDrawingWindow(TQtScreenZeichenfensterForm& form)
       pb_(new TQtPictureBox([&form] { return &form.PaintBox().Picture().Image(); },
                             [&form](int x, int y) { form.PbMouseMove(x, y); }, this)), popup_(new QMenu(this)),
       koordinatenanzeige_(popup_->addAction(QStringLiteral("Koordinatenanzeige"))),
-      kopieren_(popup_->addAction(QStringLiteral("Kopieren"))) {
+      kopieren_(popup_->addAction(QStringLiteral("Kopieren"))),
+      bildSpeichern_(popup_->addAction(QStringLiteral("Bild speichern ..."))) {
     setWindowTitle(QStringLiteral("Zeichenfenster"));
     pb_->setContextMenuPolicy(Qt::CustomContextMenu);
     // A drawing window neither keeps the program alive nor takes the keys from the main window.
@@ -57,10 +61,18 @@ TQtDrawingWindow::TQtDrawingWindow(TQtScreenZeichenfensterForm& form)
             // A figure beyond the drawable range: nothing is copied; the run reports the fault itself.
         }
     });
+    connect(bildSpeichern_, &QAction::triggered, this, &TQtDrawingWindow::BildSpeichernClick);
     connect(pb_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { popup_->popup(pb_->mapToGlobal(pos)); });
     resize(TZeichenfensterForm::kInitialWidth, TZeichenfensterForm::kInitialHeight);
     pb_->setGeometry(0, 0, width(), height());
+}
+
+void TQtDrawingWindow::BildSpeichernClick() {
+    const std::unique_ptr<QFileDialog> dialog = NewSavePictureDialog(this);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
+    if (!SaveDrawingPicture(form_, dialog->selectedFiles().constFirst(), dialog->selectedNameFilter()))
+        QMessageBox::warning(this, kSavePictureCaption, QStringLiteral("Das Bild konnte nicht gespeichert werden."));
 }
 
 void TQtDrawingWindow::resizeEvent(QResizeEvent*) {

@@ -27,6 +27,7 @@ public:
     QMenu* PopupMenu() const { return popup_; }
     QAction* CoordinateAction() const { return koordinatenanzeige_; }
     QAction* CopyAction() const { return kopieren_; }
+    QAction* SaveAction() const { return bildSpeichern_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -38,6 +39,8 @@ private:
     QMenu* popup_;
     QAction* koordinatenanzeige_;
     QAction* kopieren_;
+    QAction* bildSpeichern_;
+    void BildSpeichernClick();
 };
 
 // The paint box: its picture is a bitmap; a repaint paints the bitmap through the form, then shows it.

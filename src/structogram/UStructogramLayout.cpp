@@ -1,6 +1,7 @@
 #include "structogram/UStructogramLayout.h"
 
 #include <algorithm>
+#include <array>
 
 namespace qor {
 
@@ -24,13 +25,65 @@ struct TNode {
     std::vector<TNode> Second;
 };
 
+// Text widths as the sum of the characters' advances, each measured once per layout: a layout
+// measures thousands of texts, and a measurement of the platform costs microseconds. Kerning, which
+// only narrows a text, is left out, so a box is never too narrow for its text.
+class TTextMeasure {
+public:
+    explicit TTextMeasure(TCanvas& canvas) : canvas_(canvas) { advances_.fill(-1); }
+    std::int32_t Width(std::string_view text) {
+        std::int32_t width = 0;
+        for (const char c : text) {
+            std::int32_t& advance = advances_[static_cast<unsigned char>(c)];
+            if (advance < 0) advance = canvas_.TextWidth(std::string_view(&c, 1));
+            width += advance;
+        }
+        return width;
+    }
+
+private:
+    TCanvas& canvas_;
+    std::array<std::int32_t, 256> advances_{};
+};
+
+std::vector<std::string> Wrap(std::string_view text, std::int32_t width, TTextMeasure& measure) {
+    std::vector<std::string> lines;
+    std::string line;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t end = std::min(text.find(' ', i), text.size());
+        std::string_view word = text.substr(i, end - i);
+        i = end + 1;
+        if (word.empty()) continue;
+        const std::string joined = line.empty() ? std::string(word) : line + " " + std::string(word);
+        if (measure.Width(joined) <= width) {
+            line = joined;
+            continue;
+        }
+        if (!line.empty()) lines.push_back(std::move(line));
+        line.clear();
+        // A word too wide on its own is split between characters.
+        while (measure.Width(word) > width && word.size() > 1) {
+            std::size_t take = 1;
+            while (take < word.size() && measure.Width(word.substr(0, take + 1)) <= width)
+                ++take;
+            lines.emplace_back(word.substr(0, take));
+            word.remove_prefix(take);
+        }
+        line = std::string(word);
+    }
+    if (!line.empty() || lines.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
 std::int32_t CeilDiv(std::int64_t a, std::int64_t b) {
     return static_cast<std::int32_t>((a + b - 1) / b);
 }
 
 class TLayouter {
 public:
-    TLayouter(TCanvas& canvas, const TStructStyle& style) : canvas_(canvas), style_(style) {
+    TLayouter(TCanvas& canvas, const TStructStyle& style)
+        : canvas_(canvas), style_(style), plain_(canvas), bold_(canvas) {
         canvas_.Font = style.Font;
         lh_ = std::max(1, canvas_.TextHeight("Ag"));
         padX_ = std::max(4, lh_ / 2);
@@ -38,8 +91,8 @@ public:
         inset_ = std::max(16, lh_ + padX_);
         callBar_ = std::max(5, lh_ / 3);
         footBar_ = lh_ / 2 + padY_;
-        trueWidth_ = canvas_.TextWidth(TrueLabel);
-        falseWidth_ = canvas_.TextWidth(FalseLabel);
+        trueWidth_ = plain_.Width(TrueLabel);
+        falseWidth_ = plain_.Width(FalseLabel);
     }
 
     TDiagramLayout Layout(const TStructDiagram& diagram) {
@@ -51,10 +104,10 @@ public:
         std::vector<TNode> body = Sequence(diagram.Body);
         const TSeqSize size = SizeOf(body);
         canvas_.Font.Style = FontBold;
-        layout.TitleLines = WrapText(diagram.Title, std::max(style_.WrapWidth, size.Width), canvas_);
+        layout.TitleLines = Wrap(diagram.Title, std::max(style_.WrapWidth, size.Width), bold_);
         std::int32_t titleWidth = 0;
         for (const std::string& line : layout.TitleLines)
-            titleWidth = std::max(titleWidth, canvas_.TextWidth(line));
+            titleWidth = std::max(titleWidth, bold_.Width(line));
         canvas_.Font.Style = style_.Font.Style;
         const std::int32_t m = style_.Margin;
         const std::int32_t width = std::max({size.Width, titleWidth, 8 * lh_});
@@ -97,9 +150,9 @@ private:
     }
 
     void SetText(TNode& node, std::string_view text) {
-        node.Lines = WrapText(text, style_.WrapWidth, canvas_);
+        node.Lines = Wrap(text, style_.WrapWidth, plain_);
         for (const std::string& line : node.Lines)
-            node.TextWidth = std::max(node.TextWidth, canvas_.TextWidth(line));
+            node.TextWidth = std::max(node.TextWidth, plain_.Width(line));
     }
     std::int32_t TextHeight(const TNode& node) const {
         return std::max<std::int32_t>(1, static_cast<std::int32_t>(node.Lines.size())) * lh_ + 2 * padY_;
@@ -219,6 +272,8 @@ private:
 
     TCanvas& canvas_;
     const TStructStyle& style_;
+    TTextMeasure plain_;
+    TTextMeasure bold_; // the title's; measured while the canvas has the bold font
     std::vector<TPlacedBox>* boxes_ = nullptr;
     std::int32_t lh_ = 0;
     std::int32_t padX_ = 0;
@@ -302,33 +357,8 @@ void PaintBox(const TDiagramLayout& layout, const TPlacedBox& box, TCanvas& canv
 } // namespace
 
 std::vector<std::string> WrapText(std::string_view text, std::int32_t width, TCanvas& canvas) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t end = std::min(text.find(' ', i), text.size());
-        std::string_view word = text.substr(i, end - i);
-        i = end + 1;
-        if (word.empty()) continue;
-        const std::string joined = line.empty() ? std::string(word) : line + " " + std::string(word);
-        if (canvas.TextWidth(joined) <= width) {
-            line = joined;
-            continue;
-        }
-        if (!line.empty()) lines.push_back(std::move(line));
-        line.clear();
-        // A word too wide on its own is split between characters.
-        while (canvas.TextWidth(word) > width && word.size() > 1) {
-            std::size_t take = 1;
-            while (take < word.size() && canvas.TextWidth(word.substr(0, take + 1)) <= width)
-                ++take;
-            lines.emplace_back(word.substr(0, take));
-            word.remove_prefix(take);
-        }
-        line = std::string(word);
-    }
-    if (!line.empty() || lines.empty()) lines.push_back(std::move(line));
-    return lines;
+    TTextMeasure measure(canvas);
+    return Wrap(text, width, measure);
 }
 
 TDiagramLayout LayoutDiagram(const TStructDiagram& diagram, TCanvas& canvas, const TStructStyle& style) {

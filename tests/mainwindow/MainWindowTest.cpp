@@ -3,6 +3,7 @@
 #include "mainwindow/UMain.h"
 
 #include "base/UCp1252.h"
+#include "classes/UKlassen.h"
 #include "drawing/UPlatform.h"
 #include "mainwindow/UDocuments.h"
 #include "mainwindow/UHelpTexts.h"
@@ -24,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -368,7 +370,7 @@ TEST_F(MainWindow, MenusCarryTheirCaptions) {
     std::vector<std::string> expected = {
         "Datei: Neu; Öffnen; Speichern; Speichern unter ...; Drucken ...; Einstellungen ...; Schließen;",
         "Bearbeiten: &Rückgängig; Ausschneiden; Kopieren; Einfügen; Vorwärts;",
-        "Programm: Letztes Zeichenfenster...; Inhalt des Zeichenfensters kopieren ...;",
+        "Programm: Letztes Zeichenfenster...; Inhalt des Zeichenfensters kopieren ...; Struktogramm ...;",
         "Information: Information ...;"};
     for (const TDocument& document : AvailableDocuments())
         expected.back() += " " + document.MenuText.toStdString() + ";";
@@ -411,6 +413,12 @@ TEST_F(MainWindow, HelpButtonTogglesThePagesAndItsCaption) {
     EXPECT_EQ(pages->tabText(0), "Klassen");
     EXPECT_EQ(pages->tabText(1), "Befehle");
     EXPECT_EQ(pages->tabText(2), "Konstanten");
+    // The class page holds one node per class of the library, the first one's class first.
+    const auto* tree = qobject_cast<const QTreeWidget*>(pages->widget(0));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(static_cast<std::size_t>(tree->topLevelItemCount()), TKlassenFabrik().Prototypes().size());
+    ASSERT_GT(tree->topLevelItemCount(), 0);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "RECHTECK");
 }
 
 TEST_F(MainWindow, EinstellungenOpensTheSettingsDialogWithoutAPassword) {

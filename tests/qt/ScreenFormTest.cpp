@@ -4,11 +4,15 @@
 #include "drawing/UZeichenfenster.h"
 #include "qt/UQtDesktopPlatform.h"
 #include "qt/UQtLastPicture.h"
+#include "qt/UQtSavePicture.h"
 #include "qt/UQtScreenForm.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -74,7 +78,7 @@ TEST_F(ScreenFormTest, TheCaptionShowsTheMouseInTheLanguagesCoordinates) {
     EXPECT_EQ(Caption(), QStringLiteral("Bild"));
     display->trigger();
     EXPECT_EQ(Caption(), QStringLiteral("Bild x:10 y:30"));
-    EXPECT_EQ(Form().Window().PopupMenu()->actions().size(), 2);
+    EXPECT_EQ(Form().Window().PopupMenu()->actions().size(), 3);
     EXPECT_EQ(Form().Window().CopyAction()->text(), QStringLiteral("Kopieren"));
 }
 
@@ -157,6 +161,49 @@ TEST_F(ScreenFormTest, KopierenPutsTheVectorPictureAndABitmapOnTheClipboard) {
     const QImage image = qvariant_cast<QImage>(mime->imageData());
     EXPECT_EQ(image.size(), Pb()->size());
     EXPECT_EQ(image.pixelColor(5, 5), QColor(129, 128, 128));
+}
+
+TEST_F(ScreenFormTest, BildSpeichernOffersPngAndSvgInAGermanSaveDialog) {
+    EXPECT_EQ(Form().Window().SaveAction()->text(), QStringLiteral("Bild speichern ..."));
+    const std::unique_ptr<QFileDialog> dialog = NewSavePictureDialog(&Form().Window());
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Bild speichern"));
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(dialog->nameFilters(), QStringList({QStringLiteral("PNG-Bild (*.png)"), QStringLiteral("SVG-Bild (*.svg)")}));
+    EXPECT_EQ(dialog->selectedNameFilter(), kPngFilter);
+    const struct {
+        const char* Typed;
+        const QString& Filter;
+        const char* Written;
+    } names[] = {{"baum", kPngFilter, "baum.png"}, {"baum", kSvgFilter, "baum.svg"},
+                 {"baum.SVG", kPngFilter, "baum.SVG"}, {"baum.png", kSvgFilter, "baum.png"},
+                 {"baum.v2", kSvgFilter, "baum.v2.svg"}};
+    for (const auto& n : names)
+        EXPECT_EQ(PictureFileName(QString::fromUtf8(n.Typed), n.Filter), QString::fromUtf8(n.Written)) << n.Typed;
+}
+
+TEST_F(ScreenFormTest, BildSpeichernWritesThePictureAndTheVectorPictureOfKopieren) {
+    window->Surface().GridVisible = false;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(SaveDrawingPicture(Form(), folder.filePath("bild"), kPngFilter));
+    const QImage png(folder.filePath("bild.png"));
+    ASSERT_FALSE(png.isNull());
+    EXPECT_EQ(png.size(), Pb()->size());
+    EXPECT_EQ(png.pixelColor(5, 5), QColor(129, 128, 128));
+
+    ASSERT_TRUE(SaveDrawingPicture(Form(), folder.filePath("bild"), kSvgFilter));
+    QFile svg(folder.filePath("bild.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    Form().Window().CopyAction()->trigger();
+    EXPECT_EQ(svg.readAll(), QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/svg+xml")));
+
+    // A folder that does not exist, and a picture that cannot be painted, save nothing.
+    EXPECT_FALSE(SaveDrawingPicture(Form(), folder.filePath("fehlt/bild"), kPngFilter));
+    EXPECT_FALSE(SaveDrawingPicture(Form(), folder.filePath("fehlt/bild"), kSvgFilter));
+    TFailingFigure failing;
+    window->Surface().AddFigure(failing);
+    EXPECT_FALSE(SaveDrawingPicture(Form(), folder.filePath("kaputt"), kSvgFilter));
+    EXPECT_FALSE(SaveDrawingPicture(Form(), folder.filePath("kaputt"), kPngFilter));
 }
 
 } // namespace

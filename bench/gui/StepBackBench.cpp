@@ -1,0 +1,76 @@
+// "Schritt zurück" at the end of a run of 1,000,000 executed statements: the real main window
+// rebuilds the run and replays 999,999 statements. Programs: 0, a loop that adds up "zufall" values
+// without a window; in a drawing window 1, a rectangle moving; 2, a turtle drawing; 3, both, where
+// every statement redraws the figures for the turtle's sensors.
+// Runs on the platform the environment gives (offscreen by default, a display under Xvfb).
+#include "drawing/UPlatform.h"
+#include "drawing/UZeichenfenster.h"
+#include "mainwindow/UMain.h"
+#include "qt/UQtDesktopPlatform.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr std::int64_t kSteps = 1'000'000;
+
+std::filesystem::path WriteProgram(int kind) {
+    std::string text = "// QOR 1.5 - Programm\r\n";
+    if (kind == 0)
+        text += "x, y: Integer\r\nwiederhole immer\r\n  y := zufall(1, 6)\r\n  x := x + y\r\n*wiederhole\r\n";
+    else if (kind == 1)
+        text += "r: Rechteck\r\nwiederhole immer\r\n  r.verschieben(1, 0)\r\n  r.verschieben(0 - 1, 0)\r\n*wiederhole\r\n";
+    else if (kind == 2)
+        text += "t: Turtle\r\nwiederhole immer\r\n  t.vor(3)\r\n  t.linksdrehen(7)\r\n*wiederhole\r\n";
+    else
+        text += "t: Turtle\r\nr: Rechteck\r\nwiederhole immer\r\n  t.vor(3)\r\n  t.linksdrehen(7)\r\n"
+                "  r.verschieben(1, 0)\r\n  r.verschieben(0 - 1, 0)\r\n*wiederhole\r\n";
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("qor-bench-schritt-zurueck-" + std::to_string(kind) + ".qor");
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+}
+
+void BM_StepBackAfterAMillionSteps(benchmark::State& state) {
+    const std::filesystem::path file = WriteProgram(static_cast<int>(state.range(0)));
+    qor::TFMain window(file.string());
+    window.show();
+    window.BStartenClick();
+    qor::TRunControl& control = window.RunControl();
+    control.RebuildAt(kSteps, control.RunSeed());
+    if (control.ExecutedSteps() != kSteps) state.SkipWithError("the run did not reach a million steps");
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        control.SchrittZurueckExecute();
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        state.PauseTiming();
+        control.SchrittExecute(); // forward again, so that every press goes back from a million
+        state.ResumeTiming();
+    }
+    if (control.ExecutedSteps() != kSteps) state.SkipWithError("stepping forward again did not reach a million");
+    window.BBearbeitenClick();
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_StepBackAfterAMillionSteps)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    qor::InstallPlatform(std::make_unique<qor::TQtDesktopPlatform>());
+    qor::InstallPaintOnDemand(true); // as the desktop program does
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    qor::InstallPlatform(nullptr);
+    return 0;
+}
