@@ -8,6 +8,7 @@
 #include "mainwindow/UErrorList.h"
 #include "mainwindow/UHelpTexts.h"
 #include "mainwindow/UHelpTree.h"
+#include "mainwindow/UDocuments.h"
 #include "mainwindow/UInformation.h"
 #include "mainwindow/UStructogramWindow.h"
 #include "qt/UQtImages.h"
@@ -396,6 +397,7 @@ void TFMain::CreateMenus() {
     connect(struktogramm, &QAction::triggered, this, &TFMain::StruktogrammClick);
     QMenu* information = menuBar()->addMenu(QStringLiteral("Information"));
     information->addAction(actions_.at("Information"));
+    AddDocumentActions(information, this);
 
     for (const char* name : {"Ausschneiden", "Kopieren", "Einfuegen"})
         editorMenu_->addAction(actions_.at(name));
