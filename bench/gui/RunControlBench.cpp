@@ -14,9 +14,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-
 #include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -29,8 +27,10 @@ constexpr int kRunMilliseconds = 3000;
 // figures 0: a counting loop without a window, the cost of the timer and the ticks alone.
 std::filesystem::path WriteProgram(int figures) {
     std::string text = "// QOR 1.5 - Programm\r\n";
-    if (figures == 0) text += "x: Integer\r\nwiederhole immer\r\n  x := x + 1\r\n*wiederhole\r\n";
-    else text += "bild: Fenster\r\n";
+    if (figures == 0)
+        text += "x: Integer\r\nwiederhole immer\r\n  x := x + 1\r\n*wiederhole\r\n";
+    else
+        text += "bild: Fenster\r\n";
     for (int i = 1; i <= figures; ++i)
         text += "r" + std::to_string(i) + ": Rechteck\r\nbild.zeichne(r" + std::to_string(i) + ")\r\n";
     if (figures > 0) {
@@ -61,7 +61,8 @@ void BM_TopSpeed(benchmark::State& state) {
         const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
         const auto names = static_cast<double>(window.RunControl().ExecutedNameStatements());
         state.counters["name_statements_per_s"] = names / seconds;
-        state.counters["statements_per_s"] = static_cast<double>(window.RunControl().ExecutedSteps()) / seconds;
+        state.counters["statements_per_s"] =
+            static_cast<double>(window.RunControl().ExecutedSteps()) / seconds;
         state.counters["ticks_per_s"] = static_cast<double>(window.RunControl().Ticks()) / seconds;
         state.SetIterationTime(seconds);
         window.BBearbeitenClick();

@@ -13,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -78,13 +77,14 @@ int main(int argc, char** argv) {
             RunFor(cycleMs / 3);
             ++cycles;
             if (clock.elapsed() >= nextReport) {
-                std::cout << "nach " << clock.elapsed() / 1000 << " s: " << cycles << " Zyklen, " << statements
-                          << " Anweisungen, " << ResidentKilobytes() << " kB belegt" << std::endl;
+                std::cout << "nach " << clock.elapsed() / 1000 << " s: " << cycles << " Zyklen, "
+                          << statements << " Anweisungen, " << ResidentKilobytes() << " kB belegt"
+                          << std::endl;
                 nextReport += 60000;
             }
         }
-        std::cout << "Ende: " << cycles << " Zyklen, " << statements << " Anweisungen, " << ResidentKilobytes()
-                  << " kB belegt" << std::endl;
+        std::cout << "Ende: " << cycles << " Zyklen, " << statements << " Anweisungen, "
+                  << ResidentKilobytes() << " kB belegt" << std::endl;
         window.close();
     }
     qor::InstallPlatform(nullptr);

@@ -10,9 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-
 #include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -26,14 +24,15 @@ std::filesystem::path WriteProgram(int kind) {
     if (kind == 0)
         text += "x, y: Integer\r\nwiederhole immer\r\n  y := zufall(1, 6)\r\n  x := x + y\r\n*wiederhole\r\n";
     else if (kind == 1)
-        text += "r: Rechteck\r\nwiederhole immer\r\n  r.verschieben(1, 0)\r\n  r.verschieben(0 - 1, 0)\r\n*wiederhole\r\n";
+        text += "r: Rechteck\r\nwiederhole immer\r\n  r.verschieben(1, 0)\r\n  r.verschieben(0 - 1, "
+                "0)\r\n*wiederhole\r\n";
     else if (kind == 2)
         text += "t: Turtle\r\nwiederhole immer\r\n  t.vor(3)\r\n  t.linksdrehen(7)\r\n*wiederhole\r\n";
     else
         text += "t: Turtle\r\nr: Rechteck\r\nwiederhole immer\r\n  t.vor(3)\r\n  t.linksdrehen(7)\r\n"
                 "  r.verschieben(1, 0)\r\n  r.verschieben(0 - 1, 0)\r\n*wiederhole\r\n";
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("qor-bench-schritt-zurueck-" + std::to_string(kind) + ".qor");
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("qor-bench-schritt-zurueck-" + std::to_string(kind) + ".qor");
     std::ofstream(file, std::ios::binary) << text;
     return file;
 }
@@ -55,11 +54,19 @@ void BM_StepBackAfterAMillionSteps(benchmark::State& state) {
         control.SchrittExecute(); // forward again, so that every press goes back from a million
         state.ResumeTiming();
     }
-    if (control.ExecutedSteps() != kSteps) state.SkipWithError("stepping forward again did not reach a million");
+    if (control.ExecutedSteps() != kSteps)
+        state.SkipWithError("stepping forward again did not reach a million");
     window.BBearbeitenClick();
     std::filesystem::remove(file);
 }
-BENCHMARK(BM_StepBackAfterAMillionSteps)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StepBackAfterAMillionSteps)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

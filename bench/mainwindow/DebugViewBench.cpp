@@ -37,7 +37,8 @@ void BM_VariablesViewRefresh(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         // Every value changed since the last refresh: all of them are drawn red once.
-        for (int i = 0; i < variables; ++i) space.Variable(i + space.VariableCount() - variables).Value().SetInteger(++round);
+        for (int i = 0; i < variables; ++i)
+            space.Variable(i + space.VariableCount() - variables).Value().SetInteger(++round);
         view.Fill(space);
         view.Layout(800, 88, buffer.Canvas());
         buffer.SetSize(view.AreaWidth(), view.AreaHeight());

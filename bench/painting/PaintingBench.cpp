@@ -9,18 +9,18 @@
 // moved (every figure drawn again over the kept background layer), against the full paint of the
 // same window; and Update after one more step of a turtle whose trail holds 100,000 segments (only
 // the new segment and the head are drawn).
-#include "drawing/UZeichenfenster.h"
-#include "frontend/UTextModel.h"
-#include "interpreter/UInterpreter.h"
-#include "syntaxcheck/UCheckProgram.h"
 #include "classes/UFenster.h"
 #include "classes/UFigur.h"
 #include "classes/UGruppe.h"
 #include "classes/UKlassen.h"
 #include "classes/UTextfeld.h"
 #include "classes/UTurtle.h"
+#include "drawing/UZeichenfenster.h"
+#include "frontend/UTextModel.h"
+#include "interpreter/UInterpreter.h"
 #include "qt/UQtPlatform.h"
 #include "runtime/UStack.h"
+#include "syntaxcheck/UCheckProgram.h"
 
 #include <QGuiApplication>
 #include <array>

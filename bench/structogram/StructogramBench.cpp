@@ -9,7 +9,6 @@
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,12 +31,30 @@ std::vector<std::string> Program() {
     auto block = [&lines](int i) {
         const std::string n = std::to_string(i);
         for (const std::string& line : std::vector<std::string>{
-                 "wenn x" + n + " > 3 und y < " + n + " dann", "  wiederhole 3 mal", "    t.vor(" + n + ")",
-              "    solange z < 10 tue", "      z := z + 1", "    *solange", "  *wiederhole", "sonst",
-              "  text := 'ein ziemlich langer Text, der im Struktogramm umgebrochen werden muss, Nummer " + n + "'",
-              "  wiederhole", "    y := y + 1", "  *wiederhole bis y > 4", "*wenn", std::string("für r"_cp), "  links := " + n,
-              "  zeichne()", std::string("*für"_cp), "m" + n + "(x, y)", "a := (b + c) * d - e / f", "r.verschiebe(1, 2)",
-              "wiederhole immer", "  q := q + 1", "*wiederhole"})
+                 "wenn x" + n + " > 3 und y < " + n + " dann",
+                 "  wiederhole 3 mal",
+                 "    t.vor(" + n + ")",
+                 "    solange z < 10 tue",
+                 "      z := z + 1",
+                 "    *solange",
+                 "  *wiederhole",
+                 "sonst",
+                 "  text := 'ein ziemlich langer Text, der im Struktogramm umgebrochen werden muss, Nummer " +
+                     n + "'",
+                 "  wiederhole",
+                 "    y := y + 1",
+                 "  *wiederhole bis y > 4",
+                 "*wenn",
+                 std::string("für r"_cp),
+                 "  links := " + n,
+                 "  zeichne()",
+                 std::string("*für"_cp),
+                 "m" + n + "(x, y)",
+                 "a := (b + c) * d - e / f",
+                 "r.verschiebe(1, 2)",
+                 "wiederhole immer",
+                 "  q := q + 1",
+                 "*wiederhole"})
             lines.push_back(line);
     };
     for (int m = 0; m < 40; ++m) {

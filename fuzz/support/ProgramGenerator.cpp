@@ -1,7 +1,6 @@
 #include "support/ProgramGenerator.h"
 
 #include "base/UCp1252.h"
-
 #include "classes/UKlassen.h"
 #include "runtime/UObjekt.h"
 
@@ -18,8 +17,8 @@ namespace {
 // What a program can name of one class, read once from the factory's prototypes.
 struct TMember {
     std::string Name;
-    ValueKind Kind;        // attribute value, or method result (NoValue when none)
-    std::int32_t ClassId;  // of an object-valued attribute
+    ValueKind Kind;       // attribute value, or method result (NoValue when none)
+    std::int32_t ClassId; // of an object-valued attribute
     std::vector<std::pair<ValueKind, std::int32_t>> Parameters;
 };
 
@@ -136,7 +135,9 @@ private:
         return from.empty() ? nullptr : from[Below(static_cast<std::uint32_t>(from.size()))];
     }
 
-    void Emit(const std::string& text) { lines_.push_back(std::string(2 * static_cast<std::size_t>(indent_), ' ') + text); }
+    void Emit(const std::string& text) {
+        lines_.push_back(std::string(2 * static_cast<std::size_t>(indent_), ' ') + text);
+    }
 
     // ---- declarations
     TType PickType() {
@@ -180,8 +181,9 @@ private:
         if (Sometimes(3)) {
             for (int i = 0; i < static_cast<int>(m.Parameters.size()); ++i)
                 if (m.Parameters[i].Type.Class) m.FuerParameter = i;
-            m.FuerClass = m.FuerParameter >= 0 ? m.Parameters[m.FuerParameter].Type.Class
-                                               : &Classes()[Below(static_cast<std::uint32_t>(Classes().size()))];
+            m.FuerClass = m.FuerParameter >= 0
+                              ? m.Parameters[m.FuerParameter].Type.Class
+                              : &Classes()[Below(static_cast<std::uint32_t>(Classes().size()))];
         }
         methods_.push_back(std::move(m));
     }
@@ -283,9 +285,11 @@ private:
             --loops_;
             --indent_;
             if (Below(2))
-                Emit("*wiederhole bis " + z + " >= " + std::to_string(1 + Below(3)) + " oder (" + Bool(1) + ")");
+                Emit("*wiederhole bis " + z + " >= " + std::to_string(1 + Below(3)) + " oder (" + Bool(1) +
+                     ")");
             else
-                Emit("*wiederhole solange " + z + " < " + std::to_string(1 + Below(3)) + " und (" + Bool(1) + ")");
+                Emit("*wiederhole solange " + z + " < " + std::to_string(1 + Below(3)) + " und (" + Bool(1) +
+                     ")");
             return;
         }
         case 7:
@@ -534,7 +538,8 @@ private:
         }
         case 2: {
             // Now and then a value at the edge of a fault.
-            static constexpr std::array<const char*, 5> kEdges = {"2147483647", "1000000", "0", "65536", "46341"};
+            static constexpr std::array<const char*, 5> kEdges = {"2147483647", "1000000", "0", "65536",
+                                                                  "46341"};
             return Sometimes(4) ? kEdges[Below(kEdges.size())] : std::to_string(Below(1000));
         }
         case 3: {
@@ -566,7 +571,8 @@ private:
             return Real(depth + 1) + kOps[Below(kOps.size())] + Real(depth + 1);
         }
         case 4: {
-            static constexpr std::array<const char*, 6> kFunctions = {"sin", "cos", "tan", "arctan", "abs", "sqrt"};
+            static constexpr std::array<const char*, 6> kFunctions = {"sin",    "cos", "tan",
+                                                                      "arctan", "abs", "sqrt"};
             return std::string(kFunctions[Below(kFunctions.size())]) + "(" + Real(depth + 1) + ")";
         }
         case 5: return "1e" + std::to_string(Sometimes(8) ? Below(400) : Below(20));
@@ -576,14 +582,17 @@ private:
 
     std::string Bool(int depth) {
         const bool leaf = depth >= kMaxExpressionDepth;
-        static constexpr std::array<const char*, 6> kComparisons = {" < ", " > ", " = ", " <> ", " <= ", " >= "};
+        static constexpr std::array<const char*, 6> kComparisons = {" < ",  " > ",  " = ",
+                                                                    " <> ", " <= ", " >= "};
         switch (Below(leaf ? 3 : 8)) {
         case 0: return Below(2) ? "wahr" : "falsch";
         case 1: {
             const std::string d = Designator(ValueKind::Boolean);
             return d.empty() ? "wahr" : d;
         }
-        case 2: return Int(kMaxExpressionDepth) + kComparisons[Below(kComparisons.size())] + Int(kMaxExpressionDepth);
+        case 2:
+            return Int(kMaxExpressionDepth) + kComparisons[Below(kComparisons.size())] +
+                   Int(kMaxExpressionDepth);
         case 3: return Int(depth + 1) + kComparisons[Below(kComparisons.size())] + Int(depth + 1);
         case 4: return Real(depth + 1) + kComparisons[Below(kComparisons.size())] + Real(depth + 1);
         case 5: return "(" + Bool(depth + 1) + (Below(2) ? ") und (" : ") oder (") + Bool(depth + 1) + ")";
@@ -593,7 +602,8 @@ private:
             for (const TVar& v : visible_) {
                 if (!v.Type.Class) continue;
                 for (const TMember& m : v.Type.Class->Methods)
-                    if (m.Kind == ValueKind::Boolean && m.Parameters.empty() && Below(2)) return v.Name + "." + m.Name + "()";
+                    if (m.Kind == ValueKind::Boolean && m.Parameters.empty() && Below(2))
+                        return v.Name + "." + m.Name + "()";
             }
             return "wahr";
         }

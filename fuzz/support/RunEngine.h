@@ -99,7 +99,8 @@ void RunSteps(TInterpreter& interpreter, TScanner& scanner, TChoices& choices, i
 // Runs the program of these editor lines (the header first), steered by choices. The run has the
 // default window once in defaultWindowOneIn runs: painting it after every name statement costs more
 // than the statements themselves.
-inline void RunProgramLines(std::vector<std::string> lines, TChoices& choices, std::uint32_t defaultWindowOneIn = 2) {
+inline void RunProgramLines(std::vector<std::string> lines, TChoices& choices,
+                            std::uint32_t defaultWindowOneIn = 2) {
     InstallFakePlatformOnce();
     TTextModel editor;
     for (std::string& line : lines)

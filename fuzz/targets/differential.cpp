@@ -7,8 +7,8 @@
 
 #include "base/URunOptions.h"
 #include "drawing/UPlatform.h"
-#include "drawing/testing/UFakePlatform.h"
 #include "drawing/UZeichenfenster.h"
+#include "drawing/testing/UFakePlatform.h"
 #include "frontend/UTextModel.h"
 #include "interpreter/URunRecord.h"
 #include "support/FuzzSupport.h"

@@ -57,25 +57,58 @@ constexpr std::int64_t kFirstPicture = std::size(kPrelude);
 
 // Numbers that matter: small steps, turns, the edge of the window; rarely the edge of the pixel
 // range, which ends the run.
-constexpr std::array<std::string_view, 12> kNumbers = {"0",  "1",  "3",  "7",      "20",     "45",
+constexpr std::array<std::string_view, 12> kNumbers = {"0",  "1",   "3",   "7",     "20",     "45",
                                                        "90", "137", "250", "0 - 5", "0 - 60", "1.5"};
 constexpr std::array<std::string_view, 4> kFarNumbers = {"100000", "2147483000", "0 - 2147483000",
                                                          "3000000000.0 * 2"};
 constexpr std::array<std::string_view, 5> kFigures = {"r", "q", "k", "e", "l"};
 
 // A statement with holes: # is a number, $ a turtle, % a figure, & a window.
-constexpr std::array<std::string_view, 44> kStatements = {
-    "$.vor(#)", "$.vor(#)", "$.vor(#)", "$.zur\xfc" "ck(#)", "$.linksdrehen(#)", "$.linksdrehen(#)",
-    "$.rechtsdrehen(#)", "$.setzeXY(#, #)", "$.stiftAuf()", "$.stiftAb()", "$.allesL\xf6schen()",
-    "$.randart := #", "$.linienst\xe4rke := #", "$.farbe.rot := #", "$.turtleSichtbar := falsch",
-    "$.turtleSichtbar := wahr", "$.sichtbar := falsch", "$.sichtbar := wahr", "$.x := #", "$.kurs := #",
-    "b := $.aufPunkt()", "b := $.vorPunkt()", "wenn $.aufPunkt() dann n := n + 1 *wenn",
-    "wenn $.vorPunkt() dann $.linksdrehen(90) *wenn", "%.drehen(#)", "%.verschieben(#, #)",
-    "%.strecken(#)", "%.sichtbar := falsch", "%.sichtbar := wahr", "r.f\xfcllart := #",
-    "r.randst\xe4rke := #", "k.radius := #", "d.eckenSetzen(#, #, #, #, 0, 0)", "d.spiegleX()",
-    "x.durchsichtig := wahr", "g.kopiere(%)", "g.schlucke($)", "g.drehen(#)", "&.zeichne(%)",
-    "&.zeichne($)", "&.gitteraus()", "&.gitterein()", "&.strichabstand := #",
-    "c.setzergb(#, 40, 200)"};
+constexpr std::array<std::string_view, 44> kStatements = {"$.vor(#)",
+                                                          "$.vor(#)",
+                                                          "$.vor(#)",
+                                                          "$.zur\xfc"
+                                                          "ck(#)",
+                                                          "$.linksdrehen(#)",
+                                                          "$.linksdrehen(#)",
+                                                          "$.rechtsdrehen(#)",
+                                                          "$.setzeXY(#, #)",
+                                                          "$.stiftAuf()",
+                                                          "$.stiftAb()",
+                                                          "$.allesL\xf6schen()",
+                                                          "$.randart := #",
+                                                          "$.linienst\xe4rke := #",
+                                                          "$.farbe.rot := #",
+                                                          "$.turtleSichtbar := falsch",
+                                                          "$.turtleSichtbar := wahr",
+                                                          "$.sichtbar := falsch",
+                                                          "$.sichtbar := wahr",
+                                                          "$.x := #",
+                                                          "$.kurs := #",
+                                                          "b := $.aufPunkt()",
+                                                          "b := $.vorPunkt()",
+                                                          "wenn $.aufPunkt() dann n := n + 1 *wenn",
+                                                          "wenn $.vorPunkt() dann $.linksdrehen(90) *wenn",
+                                                          "%.drehen(#)",
+                                                          "%.verschieben(#, #)",
+                                                          "%.strecken(#)",
+                                                          "%.sichtbar := falsch",
+                                                          "%.sichtbar := wahr",
+                                                          "r.f\xfcllart := #",
+                                                          "r.randst\xe4rke := #",
+                                                          "k.radius := #",
+                                                          "d.eckenSetzen(#, #, #, #, 0, 0)",
+                                                          "d.spiegleX()",
+                                                          "x.durchsichtig := wahr",
+                                                          "g.kopiere(%)",
+                                                          "g.schlucke($)",
+                                                          "g.drehen(#)",
+                                                          "&.zeichne(%)",
+                                                          "&.zeichne($)",
+                                                          "&.gitteraus()",
+                                                          "&.gitterein()",
+                                                          "&.strichabstand := #",
+                                                          "c.setzergb(#, 40, 200)"};
 constexpr std::array<std::string_view, 3> kRareStatements = {"&.hintergrundfarbe := c", "t := u",
                                                              "&.zeichne(g)"};
 
@@ -104,8 +137,9 @@ std::vector<std::string> Program(std::string_view bytes) {
     lines.push_back(choices.OneIn(2) ? "f.zeichne(u)" : "w.zeichne(r)");
     const int count = static_cast<int>(std::min<std::size_t>(kMaxStatements, bytes.size() / 2 + 1));
     for (int i = 0; i < count; ++i) {
-        const std::string_view pattern = choices.OneIn(16) ? kRareStatements[choices.Below(kRareStatements.size())]
-                                                           : kStatements[choices.Below(kStatements.size())];
+        const std::string_view pattern = choices.OneIn(16)
+                                             ? kRareStatements[choices.Below(kRareStatements.size())]
+                                             : kStatements[choices.Below(kStatements.size())];
         if (choices.OneIn(8)) {
             // A short loop, so that trails grow between two looks at the picture.
             lines.push_back("wiederhole " + std::to_string(2 + choices.Below(4)) + " mal");
@@ -132,8 +166,10 @@ void InstallFakePlatformOnce() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     InstallFakePlatformOnce();
     const std::vector<std::string> lines = Program(qor::fuzz::AsBytes(data, size));
-    const qor::testing::TPaintedRun slow = qor::testing::RunPainting(lines, false, kMaxSteps, kPictureEvery, qor::testing::AppendPixels, kFirstPicture);
-    const qor::testing::TPaintedRun fast = qor::testing::RunPainting(lines, true, kMaxSteps, kPictureEvery, qor::testing::AppendPixels, kFirstPicture);
+    const qor::testing::TPaintedRun slow = qor::testing::RunPainting(
+        lines, false, kMaxSteps, kPictureEvery, qor::testing::AppendPixels, kFirstPicture);
+    const qor::testing::TPaintedRun fast = qor::testing::RunPainting(
+        lines, true, kMaxSteps, kPictureEvery, qor::testing::AppendPixels, kFirstPicture);
     QOR_FUZZ_CHECK(fast.Steps == slow.Steps);
     QOR_FUZZ_CHECK(fast.Pictures == slow.Pictures);
     QOR_FUZZ_CHECK(fast.Variables == slow.Variables);

@@ -8,6 +8,7 @@
 #include "mainwindow/UErrorList.h"
 #include "mainwindow/UHelpTexts.h"
 #include "mainwindow/UHelpTree.h"
+#include "mainwindow/UDocuments.h"
 #include "mainwindow/UInformation.h"
 #include "mainwindow/UStructogramWindow.h"
 #include "qt/UQtImages.h"
@@ -302,7 +303,9 @@ void TFMain::CreateToolRow(QWidget* client) {
     tbSpeed_->setObjectName("TBSpeed");
     tbSpeed_->setRange(MinSpeed, MaxSpeed);
     tbSpeed_->setValue(MaxSpeed);
-    tbSpeed_->setFixedWidth(120);
+    // The bar gives way first when the run-mode row is wider than the window.
+    tbSpeed_->setMinimumWidth(40);
+    tbSpeed_->setMaximumWidth(120);
     tbSpeed_->setFocusPolicy(Qt::NoFocus);
     connect(tbSpeed_, &QSlider::valueChanged, this, [this](int position) { runControl_->TBSpeedChange(position); });
     row->addWidget(tbSpeed_);
@@ -394,6 +397,7 @@ void TFMain::CreateMenus() {
     connect(struktogramm, &QAction::triggered, this, &TFMain::StruktogrammClick);
     QMenu* information = menuBar()->addMenu(QStringLiteral("Information"));
     information->addAction(actions_.at("Information"));
+    AddDocumentActions(information, this);
 
     for (const char* name : {"Ausschneiden", "Kopieren", "Einfuegen"})
         editorMenu_->addAction(actions_.at(name));

@@ -5,17 +5,22 @@
 #include "base/UCp1252.h"
 #include "classes/UKlassen.h"
 #include "drawing/UPlatform.h"
+#include "mainwindow/UDocuments.h"
 #include "mainwindow/UHelpTexts.h"
 #include "qt/UQtPlatform.h"
+#include "editor/USHControlWidget.h"
 #include "settingsui/UEinstellungenForm.h"
+#include "settingsui/UPasswortabfrage.h"
 
 #include <QAction>
 #include <QApplication>
 #include "mainwindow/UErrorList.h"
 
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -362,11 +367,13 @@ TEST_F(MainWindow, MenusCarryTheirCaptions) {
             line += " " + item->text().toStdString() + ";";
         seen.push_back(line);
     }
-    const std::vector<std::string> expected = {
+    std::vector<std::string> expected = {
         "Datei: Neu; Öffnen; Speichern; Speichern unter ...; Drucken ...; Einstellungen ...; Schließen;",
         "Bearbeiten: &Rückgängig; Ausschneiden; Kopieren; Einfügen; Vorwärts;",
         "Programm: Letztes Zeichenfenster...; Inhalt des Zeichenfensters kopieren ...; Struktogramm ...;",
         "Information: Information ...;"};
+    for (const TDocument& document : AvailableDocuments())
+        expected.back() += " " + document.MenuText.toStdString() + ";";
     EXPECT_EQ(seen, expected);
 }
 
@@ -418,6 +425,85 @@ TEST_F(MainWindow, EinstellungenOpensTheSettingsDialogWithoutAPassword) {
     Open();
     ASSERT_FALSE(window_->SettingsDialog()->Settings().IsLocked());
     window_->Action("Einstellungen")->trigger();
+    EXPECT_TRUE(window_->SettingsDialog()->isVisible());
+    window_->SettingsDialog()->hide();
+}
+
+// The settings file lives in the working directory; these tests move into their own folder meanwhile.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder() { std::filesystem::current_path(before_); }
+
+private:
+    std::filesystem::path before_;
+};
+
+std::int32_t EditorFontSize(TFMain& window) {
+    auto* widget = dynamic_cast<TSHControlWidget*>(window.Editor().Widget());
+    return widget ? widget->Editor().FontSize() : -1;
+}
+
+TFPasswortabfrage* PasswordPrompt(TFMain& window) {
+    for (QDialog* dialog : window.findChildren<QDialog*>())
+        if (auto* prompt = dynamic_cast<TFPasswortabfrage*>(dialog)) return prompt;
+    return nullptr;
+}
+
+TEST_F(MainWindow, SettingsOkSetsTheEditorsFontSizeAndWritesTheFile) {
+    const InFolder here(folder_);
+    Open();
+    window_->TimerInfoTimer(); // no settings file yet: the editor keeps its size
+    const std::int32_t before = EditorFontSize(*window_);
+    ASSERT_GT(before, 0);
+    window_->Action("Einstellungen")->trigger();
+    TFEinstellungen& dialog = *window_->SettingsDialog();
+    ASSERT_TRUE(dialog.isVisible());
+    dialog.UDCharacterSize->setValue(before + 6);
+    dialog.BOKClick();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(EditorFontSize(*window_), before + 6);
+
+    TEinstellungen stored(std::nullopt, std::string(kSettingsFileName));
+    ASSERT_TRUE(stored.EinstellungenLaden());
+    EXPECT_EQ(stored.Schriftgroesse, before + 6);
+}
+
+TEST_F(MainWindow, LockedSettingsAskForThePasswordFirst) {
+    const InFolder here(folder_);
+    {
+        TEinstellungen settings(std::nullopt, std::string(kSettingsFileName));
+        settings.Schriftgroesse = 17;
+        settings.Arbeitsverzeichnis = folder_.string();
+        settings.ApplyPasswordEntry("geheim");
+        ASSERT_TRUE(settings.EinstellungenSpeichern());
+    }
+    Open();
+    window_->TimerInfoTimer(); // the settings are read once the start-up picture goes
+    EXPECT_EQ(EditorFontSize(*window_), 17);
+    ASSERT_TRUE(window_->SettingsDialog()->Settings().IsLocked());
+    EXPECT_EQ(window_->SettingsDialog()->Settings().Arbeitsverzeichnis, folder_.string());
+
+    TFPasswortabfrage* prompt = PasswordPrompt(*window_);
+    ASSERT_NE(prompt, nullptr);
+    std::vector<QString> messages;
+    prompt->ShowMessage = [&messages](QWidget*, const QString& text, const QString&, QMessageBox::Icon) {
+        messages.push_back(text);
+    };
+    window_->Action("Einstellungen")->trigger();
+    EXPECT_TRUE(prompt->isVisible());
+    EXPECT_FALSE(window_->SettingsDialog()->isVisible());
+
+    prompt->EPass->setText("falsch");
+    prompt->BOKClick();
+    EXPECT_FALSE(window_->SettingsDialog()->isVisible());
+    EXPECT_EQ(messages.size(), 1u);
+
+    window_->Action("Einstellungen")->trigger();
+    prompt->EPass->setText("geheim");
+    prompt->BOKClick();
     EXPECT_TRUE(window_->SettingsDialog()->isVisible());
     window_->SettingsDialog()->hide();
 }
