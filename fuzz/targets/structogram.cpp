@@ -40,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto lineCount = static_cast<std::int32_t>(lines.size());
     const TStructogram structogram = BuildStructogram(lines);
     QOR_FUZZ_CHECK(!structogram.Diagrams.empty());
-    if (structogram.Error) QOR_FUZZ_CHECK(structogram.Error->Line >= 0 && structogram.Error->Line <= lineCount);
+    if (structogram.Error)
+        QOR_FUZZ_CHECK(structogram.Error->Line >= 0 && structogram.Error->Line <= lineCount);
     testing::TRecordingCanvas canvas;
     for (const TStructDiagram& diagram : structogram.Diagrams) {
         CheckBoxes(diagram.Body, lineCount);

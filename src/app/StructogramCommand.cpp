@@ -69,7 +69,8 @@ bool WriteDiagram(const TStructDiagram& diagram, const std::string& file, bool s
     TPlatform& platform = Platform();
     const TDiagramLayout layout = LayoutDiagram(diagram, platform.MeasureCanvas());
     if (svg) {
-        const std::unique_ptr<TPictureRecorder> recorder = platform.CreatePictureRecorder(layout.Width, layout.Height);
+        const std::unique_ptr<TPictureRecorder> recorder =
+            platform.CreatePictureRecorder(layout.Width, layout.Height);
         PaintDiagram(layout, recorder->Canvas());
         return WriteFile(file, recorder->Finish().Data);
     }

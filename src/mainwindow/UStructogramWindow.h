@@ -9,7 +9,6 @@
 #include <QByteArray>
 #include <QImage>
 #include <QWidget>
-
 #include <functional>
 #include <optional>
 #include <string>

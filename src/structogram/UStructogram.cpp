@@ -109,7 +109,8 @@ public:
         for (;;) {
             std::vector<TStructBox> part = Sequence({TokenKind::KMethode, TokenKind::KEnde}, 0);
             auto& main = result_.Diagrams.front().Body;
-            main.insert(main.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+            main.insert(main.end(), std::make_move_iterator(part.begin()),
+                        std::make_move_iterator(part.end()));
             if (failed_ || Peek().Kind == TokenKind::OEOF) break;
             if (Peek().Kind == TokenKind::KEnde) {
                 Fail(Peek(), "Ende ohne Methode gefunden.");
@@ -195,7 +196,8 @@ private:
         box.Line = token.Line;
         switch (token.Kind) {
         case TokenKind::OIdentifier: {
-            const bool call = Peek().Kind == TokenKind::KlammerAuf && methods_.contains(UpperCaseGerman(Slice(token)));
+            const bool call =
+                Peek().Kind == TokenKind::KlammerAuf && methods_.contains(UpperCaseGerman(Slice(token)));
             if (!StartsOperand(Peek().Kind)) SkipExpression();
             box.Kind = call ? TStructKind::Call : TStructKind::Statement;
             box.Text = Text(first, next_);
@@ -234,7 +236,9 @@ private:
             box.Text = Text(first, next_);
             box.First = Body(TokenKind::KSternFuer, {TokenKind::KSternFuer}, depth);
             break;
-        case TokenKind::KMethode: Fail(token, "Methoden dürfen nicht innerhalb von Wiederholungen/Bedingungen stehen."_cp); return;
+        case TokenKind::KMethode:
+            Fail(token, "Methoden dürfen nicht innerhalb von Wiederholungen/Bedingungen stehen."_cp);
+            return;
         case TokenKind::KEnde:
             Fail(token, inMethod_ ? "Vor Ende fehlt noch ein *wiederhole, *solange, *wenn oder *für."_cp
                                   : "Ende ohne Methode gefunden.");
@@ -301,8 +305,10 @@ private:
         inMethod_ = true;
         diagram.Body = Sequence({TokenKind::KEnde}, 1);
         inMethod_ = false;
-        if (!failed_ && Peek().Kind == TokenKind::KEnde) Take();
-        else if (!failed_) Fail(Peek(), "Die Methode " + name + " muss mit Ende abgechlossen werden.");
+        if (!failed_ && Peek().Kind == TokenKind::KEnde)
+            Take();
+        else if (!failed_)
+            Fail(Peek(), "Die Methode " + name + " muss mit Ende abgechlossen werden.");
         result_.Diagrams.push_back(std::move(diagram));
     }
 

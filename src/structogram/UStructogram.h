@@ -22,7 +22,7 @@ enum class TStructKind : std::uint8_t {
 struct TStructBox {
     TStructKind Kind = TStructKind::Statement;
     std::string Text;
-    std::int32_t Line = 0; // 0-based editor line of the statement's first token
+    std::int32_t Line = 0;          // 0-based editor line of the statement's first token
     std::vector<TStructBox> First;  // the body, or the "wahr" branch
     std::vector<TStructBox> Second; // the "falsch" branch
 };

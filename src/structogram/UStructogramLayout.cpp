@@ -202,15 +202,18 @@ private:
             const std::int32_t width = std::max(w1 + w2, need + need / 2);
             if (width > w1 + w2) {
                 const std::int32_t extra = width - w1 - w2;
-                const std::int32_t toFirst = static_cast<std::int32_t>(static_cast<std::int64_t>(extra) * w1 / (w1 + w2));
+                const std::int32_t toFirst =
+                    static_cast<std::int32_t>(static_cast<std::int64_t>(extra) * w1 / (w1 + w2));
                 w1 += toFirst;
                 w2 += extra - toFirst;
             }
             band = std::max(band, CeilDiv(static_cast<std::int64_t>(textBottom) * width, width - need));
             // A label from the outline inwards must end before the diagonal at the label's top.
             const std::int32_t labelTop = band - lh_ - padY_;
-            const std::int32_t min1 = CeilDiv(static_cast<std::int64_t>(padX_ + trueWidth_) * band, labelTop) + 1;
-            const std::int32_t min2 = CeilDiv(static_cast<std::int64_t>(padX_ + falseWidth_) * band, labelTop) + 1;
+            const std::int32_t min1 =
+                CeilDiv(static_cast<std::int64_t>(padX_ + trueWidth_) * band, labelTop) + 1;
+            const std::int32_t min2 =
+                CeilDiv(static_cast<std::int64_t>(padX_ + falseWidth_) * band, labelTop) + 1;
             if (w1 >= min1 && w2 >= min2) break;
             w1 = std::max(w1, min1);
             w2 = std::max(w2, min2);
@@ -244,8 +247,9 @@ private:
         if (node.Kind == TStructKind::Choice) {
             // Extra width goes to the branches in proportion to what they need.
             const std::int32_t extra = width - node.MinWidth;
-            const std::int32_t w1 = node.FirstWidth + static_cast<std::int32_t>(static_cast<std::int64_t>(extra) *
-                                                                               node.FirstWidth / node.MinWidth);
+            const std::int32_t w1 =
+                node.FirstWidth +
+                static_cast<std::int32_t>(static_cast<std::int64_t>(extra) * node.FirstWidth / node.MinWidth);
             placed.Split = x + w1;
         }
         boxes_->push_back(std::move(placed));
@@ -259,7 +263,8 @@ private:
             PlaceSequence(node.First, x + inset_, y, width - inset_, height - node.Band);
             break;
         case TStructKind::ForBlock:
-            PlaceSequence(node.First, x + inset_, y + node.Band, width - inset_, height - node.Band - footBar_);
+            PlaceSequence(node.First, x + inset_, y + node.Band, width - inset_,
+                          height - node.Band - footBar_);
             break;
         case TStructKind::Choice: {
             const std::int32_t split = boxes_->back().Split;
@@ -288,7 +293,11 @@ private:
 // The outline of r with its right and bottom edge drawn on r's Right and Bottom, where the next box's
 // outline lies: neighbours share one line.
 void Outline(TCanvas& canvas, const TRect& r) {
-    canvas.Polyline({{r.Left, r.Top}, {r.Right, r.Top}, {r.Right, r.Bottom}, {r.Left, r.Bottom}, {r.Left, r.Top},
+    canvas.Polyline({{r.Left, r.Top},
+                     {r.Right, r.Top},
+                     {r.Right, r.Bottom},
+                     {r.Left, r.Bottom},
+                     {r.Left, r.Top},
                      {r.Left, r.Top + 1}});
 }
 
@@ -310,8 +319,10 @@ void TextLines(TCanvas& canvas, const TDiagramLayout& layout, const std::vector<
 TRect MarkArea(const TPlacedBox& box) {
     TRect r = box.Rect;
     if (box.Kind == TStructKind::Statement || box.Kind == TStructKind::Call) return r;
-    if (box.Kind == TStructKind::FootLoop) r.Top = r.Bottom - box.Band;
-    else r.Bottom = r.Top + box.Band;
+    if (box.Kind == TStructKind::FootLoop)
+        r.Top = r.Bottom - box.Band;
+    else
+        r.Bottom = r.Top + box.Band;
     return r;
 }
 
@@ -337,7 +348,8 @@ void PaintBox(const TDiagramLayout& layout, const TPlacedBox& box, TCanvas& canv
         Line(canvas, {r.Right, r.Top}, {box.Split, bottom});
         Line(canvas, {r.Left, bottom}, {r.Right, bottom});
         // Each line centred in the triangle's window at the depth of the text's last line.
-        const std::int32_t textBottom = r.Top + layout.PadY + static_cast<std::int32_t>(box.Lines.size()) * layout.LineHeight;
+        const std::int32_t textBottom =
+            r.Top + layout.PadY + static_cast<std::int32_t>(box.Lines.size()) * layout.LineHeight;
         const double depth = static_cast<double>(textBottom - r.Top) / box.Band;
         const double left = r.Left + (box.Split - r.Left) * depth;
         const double right = r.Right - (r.Right - box.Split) * depth;

@@ -1,10 +1,8 @@
-#include "structogram/UStructogramLayout.h"
-
 #include "base/UCp1252.h"
 #include "drawing/testing/URecordingCanvas.h"
+#include "structogram/UStructogramLayout.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -91,9 +89,9 @@ TEST(StructogramLayout, ChoiceHeadIsATriangleOverTwoBranches) {
 }
 
 TEST(StructogramLayout, LoopsInsetTheirBody) {
-    const TLaidOut laid = Lay({"solange x < 3 tue", "  x := x + 1", "*solange", "wiederhole", "  y := 1",
-                               "*wiederhole bis y > 2", std::string("für r"_cp), "  links := 1",
-                               std::string("*für"_cp)});
+    const TLaidOut laid =
+        Lay({"solange x < 3 tue", "  x := x + 1", "*solange", "wiederhole", "  y := 1",
+             "*wiederhole bis y > 2", std::string("für r"_cp), "  links := 1", std::string("*für"_cp)});
     struct TCheck {
         std::string_view Block;
         std::string_view Inner;
@@ -138,7 +136,8 @@ TEST(StructogramLayout, SequenceSharesTheWidestWidthAndNothingIsCut) {
     std::string drawn;
     for (const auto& call : canvas.Calls) {
         if (call.Op != "TextOut" || call.Args[1] < laid.Layout.Frame.Top) continue;
-        const TRect text{call.Args[0], call.Args[1], call.Args[0] + testing::FakeTextWidth(call.Font, call.Text),
+        const TRect text{call.Args[0], call.Args[1],
+                         call.Args[0] + testing::FakeTextWidth(call.Font, call.Text),
                          call.Args[1] + laid.Layout.LineHeight};
         EXPECT_LE(text.Width(), style.WrapWidth);
         const TPlacedBox* box = BoxAt(laid.Layout, {text.Left, text.Top});
@@ -157,7 +156,8 @@ TEST(StructogramLayout, SequenceSharesTheWidestWidthAndNothingIsCut) {
     EXPECT_EQ(call.Kind, TStructKind::Call);
     int sideLines = 0;
     for (const auto& c : canvas.Calls)
-        if (c.Op == "Line" && c.Args[0] == c.Args[2] && c.Args[1] == call.Rect.Top && c.Args[3] == call.Rect.Bottom)
+        if (c.Op == "Line" && c.Args[0] == c.Args[2] && c.Args[1] == call.Rect.Top &&
+            c.Args[3] == call.Rect.Bottom)
             ++sideLines;
     EXPECT_EQ(sideLines, 2);
 }
@@ -186,9 +186,9 @@ TEST(StructogramLayout, WrapText) {
         std::int32_t Width;
         std::vector<std::string> Lines;
     };
-    for (const TCase& c : {TCase{"", 70, {""}}, TCase{"ab cd ef", 35, {"ab cd", "ef"}},
-                           TCase{"a  b", 70, {"a b"}}, TCase{"abcdefghij", 28, {"abcd", "efgh", "ij"}},
-                           TCase{"x", 1, {"x"}}})
+    for (const TCase& c :
+         {TCase{"", 70, {""}}, TCase{"ab cd ef", 35, {"ab cd", "ef"}}, TCase{"a  b", 70, {"a b"}},
+          TCase{"abcdefghij", 28, {"abcd", "efgh", "ij"}}, TCase{"x", 1, {"x"}}})
         EXPECT_EQ(WrapText(c.Text, c.Width, canvas), c.Lines) << c.Text;
 }
 

@@ -1,25 +1,21 @@
 // The window "Struktogramm" on the offscreen platform: what it shows for a text, the mark of the
 // running line, a click on a box, the fault line, saving as PNG and SVG.
-#include "mainwindow/UStructogramWindow.h"
-
-#include "mainwindow/UMain.h"
-
+#include "../support/QtApplicationEnvironment.h"
 #include "drawing/UPlatform.h"
 #include "editor/USHControl.h"
+#include "mainwindow/UMain.h"
+#include "mainwindow/UStructogramWindow.h"
 #include "qt/UQtPlatform.h"
-#include "../support/QtApplicationEnvironment.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QMimeData>
 #include <QFile>
 #include <QLabel>
+#include <QMimeData>
 #include <QTest>
-
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 
 namespace qor {
 namespace {
@@ -42,8 +38,8 @@ QColor Qt(TColor c) {
     return QColor(RedOf(c), GreenOf(c), BlueOf(c));
 }
 
-const std::vector<std::string> Program = {"x := 1", "wiederhole 2 mal", "  x := x + 1", "*wiederhole",
-                                          "methode m", "  y := 2", "ende"};
+const std::vector<std::string> Program = {"x := 1",    "wiederhole 2 mal", "  x := x + 1", "*wiederhole",
+                                          "methode m", "  y := 2",         "ende"};
 
 TEST(StructogramWindow, ClickPutsTheCaretOnTheBoxLine) {
     TFStruktogramm window;
@@ -134,13 +130,15 @@ TEST(StructogramWindow, FollowsTheMainWindow) {
         // A new statement shows up once the background check has finished.
         main.Editor().SetCaret(4, 12);
         QTest::keyClicks(main.Editor().Widget(), "\ry := 2");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window->Structogram().Diagrams[0].Body.size() == 3U; }, 5000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return window->Structogram().Diagrams[0].Body.size() == 3U; }, 5000));
 
         // In run mode the line that runs next is marked.
         main.Editor().Lines().SetModified(false);
         main.BStartenClick();
         ASSERT_TRUE(main.InRunMode());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window->MarkedLine() == main.RunControl().CurrentLine(); }, 2000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return window->MarkedLine() == main.RunControl().CurrentLine(); }, 2000));
         main.BBearbeitenClick();
         EXPECT_TRUE(QTest::qWaitFor([&] { return !window->MarkedLine(); }, 2000));
         main.Editor().Lines().SetModified(false);
