@@ -72,15 +72,3 @@ void BM_TopSpeed(benchmark::State& state) {
 BENCHMARK(BM_TopSpeed)->Arg(kFigures)->Arg(0)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    qor::InstallPlatform(std::make_unique<qor::TQtDesktopPlatform>());
-    qor::InstallPaintOnDemand(true); // as the desktop program does
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    qor::InstallPlatform(nullptr);
-    return 0;
-}

@@ -15,14 +15,16 @@ constexpr const char* kUsage = "Aufruf: qor klassen [--markdown]\n";
 // Every node on a line of its own, two blanks deeper per level.
 void WritePlain(std::ostream& out, const THelpNode& node, int depth) {
     out << std::string(2 * static_cast<std::size_t>(depth), ' ') << Cp1252ToUtf8(node.Text) << '\n';
-    for (const THelpNode& child : node.Children) WritePlain(out, child, depth + 1);
+    for (const THelpNode& child : node.Children)
+        WritePlain(out, child, depth + 1);
 }
 
 // A list item as code, so that the texts stand exactly as in the tree; held objects' attributes
 // as a nested list.
 void WriteItem(std::ostream& out, const THelpNode& node, int depth) {
     out << std::string(2 * static_cast<std::size_t>(depth), ' ') << "- `" << Cp1252ToUtf8(node.Text) << "`\n";
-    for (const THelpNode& child : node.Children) WriteItem(out, child, depth + 1);
+    for (const THelpNode& child : node.Children)
+        WriteItem(out, child, depth + 1);
 }
 
 // The class's children under "Attribute" and "Methoden"; the tree keeps the attributes above the
@@ -45,7 +47,8 @@ void WriteMarkdown(std::ostream& out, const std::vector<THelpNode>& classes) {
            "Die eingebauten Klassen von QOR mit ihren Attributen und Methoden, so wie sie die Hilfe\n"
            "„Klassen“ der Lernumgebung zeigt. Diese Datei ist die Ausgabe von `qor klassen --markdown`;\n"
            "bitte nicht von Hand ändern.\n";
-    for (const THelpNode& klasse : classes) WriteMarkdownClass(out, klasse);
+    for (const THelpNode& klasse : classes)
+        WriteMarkdownClass(out, klasse);
 }
 
 } // namespace
@@ -68,7 +71,8 @@ int RunClassesCommand(const std::vector<std::string>& args, TCommandLineIo io) {
     if (markdown) {
         WriteMarkdown(io.Out, classes);
     } else {
-        for (const THelpNode& klasse : classes) WritePlain(io.Out, klasse, 0);
+        for (const THelpNode& klasse : classes)
+            WritePlain(io.Out, klasse, 0);
     }
     return 0;
 }

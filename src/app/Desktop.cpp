@@ -10,10 +10,8 @@
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
-
 #include <QTimer>
-
+#include <QTranslator>
 #include <algorithm>
 #include <chrono>
 #include <iostream>
@@ -36,7 +34,8 @@ void LoadGermanTexts(QApplication& application, QTranslator& translator) {
 // main window's editor had painted, and ends (the start-up benchmark).
 class TStartupProbe : public QObject {
 public:
-    TStartupProbe(QWidget& watched, std::chrono::steady_clock::time_point start) : watched_(watched), start_(start) {
+    TStartupProbe(QWidget& watched, std::chrono::steady_clock::time_point start)
+        : watched_(watched), start_(start) {
         watched_.installEventFilter(this);
     }
 

@@ -61,7 +61,8 @@ bool ParseOption(const std::vector<std::string>& args, std::size_t& i, TRunComma
             } else if (ParseCount(value, start)) {
                 options.ZufallStart = start;
             } else {
-                error = "--zufall erwartet eine Zahl von 0 bis 4294967295 oder \"uhr\", nicht \"" + value + "\".";
+                error =
+                    "--zufall erwartet eine Zahl von 0 bis 4294967295 oder \"uhr\", nicht \"" + value + "\".";
                 return false;
             }
         } else if (!ParseCount(value, options.MaxSteps)) {
@@ -192,8 +193,8 @@ std::optional<TRunCommandOptions> ParseRunOptions(const std::vector<std::string>
         if (args[i].starts_with("--")) {
             if (!ParseOption(args, i, options, error)) return std::nullopt;
         } else if (args[i] == "-h") {
-        options.Help = true;
-    } else if (haveFile) {
+            options.Help = true;
+        } else if (haveFile) {
             error = "Nur eine Programmdatei kann ausgeführt werden.";
             return std::nullopt;
         } else {
@@ -247,11 +248,13 @@ int RunWithOptions(const TRunCommandOptions& options, TCommandLineIo io) {
     // the picture a failed refresh leaves in the box, the one of the statement before. A run whose
     // pictures are wanted and that ends so is run again the slow way, which is exact; it has no
     // effect outside but its output, which waits until it is clear which run counts.
-    if (!options.PaintEveryStatement && !options.PngPrefix) return *RunOnce(options, lines, check.NeedsDefaultWindow, io, true);
+    if (!options.PaintEveryStatement && !options.PngPrefix)
+        return *RunOnce(options, lines, check.NeedsDefaultWindow, io, true);
     if (!options.PaintEveryStatement) {
         std::ostringstream out;
         std::ostringstream err;
-        const std::optional<int> status = RunOnce(options, lines, check.NeedsDefaultWindow, {out, err, io.In}, true);
+        const std::optional<int> status =
+            RunOnce(options, lines, check.NeedsDefaultWindow, {out, err, io.In}, true);
         if (status) {
             io.Out << out.str();
             io.Err << err.str();

@@ -19,7 +19,8 @@ class TFenster;
 
 // The file of the picture at that place of the window list (0 for the first): PREFIX.png, then
 // PREFIX-2.png, PREFIX-3.png ...
-std::string PictureFileName(const std::string& prefix, std::size_t index, std::string_view extension = ".png");
+std::string PictureFileName(const std::string& prefix, std::size_t index,
+                            std::string_view extension = ".png");
 
 // The German reason why a prefix given to option is none for picture files (empty, or a folder: the
 // pictures would be hidden files in it, or files beside it); empty when it is fine.

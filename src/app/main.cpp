@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
 #ifdef QOR_WITH_QT
     std::unique_ptr<QGuiApplication> application;
-    if (!args.empty() && (args[0] == "run" || args[0] == "struktogramm")) application = HeadlessApplication(argc, argv);
+    if (!args.empty() && (args[0] == "run" || args[0] == "struktogramm"))
+        application = HeadlessApplication(argc, argv);
 #endif
     const int status = qor::RunCommandLine(args, {std::cout, std::cerr, std::cin});
 #ifdef QOR_WITH_DESKTOP

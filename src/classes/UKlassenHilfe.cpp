@@ -59,7 +59,8 @@ THelpNode ClassNode(const TObjekt& prototype, const TKlassenFabrik& factory) {
 
 std::vector<THelpNode> ClassTreeNodes(const TKlassenFabrik& factory) {
     std::vector<THelpNode> nodes;
-    for (const auto& prototype : factory.Prototypes()) nodes.push_back(ClassNode(*prototype, factory));
+    for (const auto& prototype : factory.Prototypes())
+        nodes.push_back(ClassNode(*prototype, factory));
     return nodes;
 }
 

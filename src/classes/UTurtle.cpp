@@ -344,7 +344,8 @@ void TTurtle::Draw(TDrawCanvas& surface) {
 }
 
 TSurfaceFigure::TTrailKey TTurtle::TrailKey() const {
-    return {true, Sichtbar(), Sichtbar() && TurtleSichtbar(), x_, y_, heading_, trailRevision_, trail_.size()};
+    return {true,           Sichtbar(),   Sichtbar() && TurtleSichtbar(), x_, y_, heading_,
+            trailRevision_, trail_.size()};
 }
 
 void TTurtle::DrawTrail(TDrawCanvas& surface, std::size_t from) {
@@ -359,7 +360,9 @@ void TTurtle::DrawTrail(TDrawCanvas& surface, std::size_t from) {
 }
 
 const TTurtle::THead& TTurtle::Head() const {
-    const auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+    const auto same = [](double a, double b) {
+        return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    };
     if (head_ && same(head_->X, x_) && same(head_->Y, y_) && same(head_->Heading, heading_)) return *head_;
     THead head{x_, y_, heading_, {}, {}};
     for (std::size_t i = 0; i < kArrowPoints.size(); ++i) {
@@ -399,7 +402,9 @@ TRect TTurtle::HeadArea(TDrawCanvas& surface) {
         top = std::min(top, surface.ToScreenY(y));
         bottom = std::max(bottom, surface.ToScreenY(y));
     }
-    const auto clamp = [](std::int64_t v) { return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX)); };
+    const auto clamp = [](std::int64_t v) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+    };
     return {clamp(std::int64_t{left} - kMargin), clamp(std::int64_t{top} - kMargin),
             clamp(std::int64_t{right} + kMargin + 1), clamp(std::int64_t{bottom} + kMargin + 1)};
 }

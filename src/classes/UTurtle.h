@@ -9,10 +9,10 @@
 
 #include <array>
 #include <cstdint>
-#include <utility>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qor {

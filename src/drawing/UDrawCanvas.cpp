@@ -284,9 +284,8 @@ void TDrawCanvas::PrepareForFigures(TCanvas& canvas) const {
 }
 
 TDrawCanvas::TStaticKey TDrawCanvas::CurrentStaticKey() const {
-    return {Background,          GridColour,           GridVisible,          GridSpacing,
-            paintBox_.Width(),   paintBox_.Height(),   backBuffer_->Width(), backBuffer_->Height(),
-            originX_,            originY_};
+    return {Background,         GridColour,           GridVisible,           GridSpacing, paintBox_.Width(),
+            paintBox_.Height(), backBuffer_->Width(), backBuffer_->Height(), originX_,    originY_};
 }
 
 TCanvas& TDrawCanvas::DryCanvas(std::string* key) {
@@ -421,8 +420,8 @@ void TDrawCanvas::ComposeTurtles() {
         grown = keys[i].Known && keys[i] == trailKeys_[i];
     if (grown) {
         const TSurfaceFigure::TTrailKey& before = trailKeys_.front();
-        grown = now.Known && before.Known && now.Revision == before.Revision && now.Visible == before.Visible &&
-                now.Length >= before.Length;
+        grown = now.Known && before.Known && now.Revision == before.Revision &&
+                now.Visible == before.Visible && now.Length >= before.Length;
     }
     TCanvas& back = backBuffer_->Canvas();
     trailLayerValid_ = false;

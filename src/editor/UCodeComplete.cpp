@@ -25,7 +25,8 @@ bool IsNameChar(char c) {
 
 // A declaration being typed ("a,b: Typ" without blanks) and its first name.
 bool IsDeclarationLine(const std::string& line) {
-    return std::all_of(line.begin(), line.end(), [](char c) { return c == ',' || c == ':' || IsNameChar(c); });
+    return std::all_of(line.begin(), line.end(),
+                       [](char c) { return c == ',' || c == ':' || IsNameChar(c); });
 }
 
 std::string FirstName(const std::string& line) {
@@ -128,13 +129,15 @@ bool TCodeComplete::GatherMembersLocked(const std::string& text) {
     const TVarSpace* space = publishedSpace_ ? publishedSpace_() : nullptr;
     if (space == nullptr) return false;
     const TVariant* variable = space->Lookup(path_.front());
-    if (variable == nullptr || variable->Kind() != ValueKind::Objekt || variable->AsObject() == nullptr) return false;
+    if (variable == nullptr || variable->Kind() != ValueKind::Objekt || variable->AsObject() == nullptr)
+        return false;
     const TObjekt* current = factory_.FindPrototypeById(variable->AsObject()->ClassId());
     for (std::size_t i = 1; current != nullptr && i < path_.size(); ++i) {
         const TAttribut* attribute = current->FindAttribute(path_[i]);
         if (attribute == nullptr || attribute->Value.Kind() != ValueKind::Objekt) return false;
         // A prototype's object attribute may hold no object yet; its class says what it would hold.
-        current = attribute->Object() != nullptr ? attribute->Object() : factory_.FindPrototypeById(attribute->ClassId);
+        current = attribute->Object() != nullptr ? attribute->Object()
+                                                 : factory_.FindPrototypeById(attribute->ClassId);
     }
     if (current == nullptr) return false;
 
@@ -147,7 +150,8 @@ bool TCodeComplete::GatherMembersLocked(const std::string& text) {
         if (attribute->Value.Kind() == ValueKind::Objekt) {
             const std::int32_t classId =
                 attribute->Object() != nullptr ? attribute->Object()->ClassId() : attribute->ClassId;
-            if (const TObjekt* prototype = factory_.FindPrototypeById(classId)) proposal.Description = prototype->Name();
+            if (const TObjekt* prototype = factory_.FindPrototypeById(classId))
+                proposal.Description = prototype->Name();
         } else {
             proposal.Description = std::string(KindName(attribute->Value.Kind()));
         }
@@ -230,8 +234,8 @@ void TCodeComplete::ShowCompletion() {
     }
     const std::int32_t x =
         editor_->LeftMargin() + (completionStart_ - editor_->LeftCol()) * editor_->CharWidth() + 1;
-    const std::int32_t y =
-        (editor_->CaretRow() + 1) * (editor_->LineHeight() + editor_->LineSpacing()) + editor_->TopMargin() + 1;
+    const std::int32_t y = (editor_->CaretRow() + 1) * (editor_->LineHeight() + editor_->LineSpacing()) +
+                           editor_->TopMargin() + 1;
     if (view_ != nullptr) view_->ShowAt(x, y);
     shown_ = true;
 }
@@ -250,7 +254,8 @@ void TCodeComplete::RefilterCompletion() {
         return;
     }
     const std::string line = CaretLineText();
-    const std::size_t from = std::min<std::size_t>(static_cast<std::size_t>(completionStart_ - 1), line.size());
+    const std::size_t from =
+        std::min<std::size_t>(static_cast<std::size_t>(completionStart_ - 1), line.size());
     const std::size_t to = std::min<std::size_t>(static_cast<std::size_t>(col), line.size());
     const std::string word = to > from ? line.substr(from, to - from) : std::string();
     if (!word.empty() && word.back() == ' ') {

@@ -1,7 +1,7 @@
 // Printing to a PDF file and reading it back, the RTF read by a real RTF reader, and the print dialog.
+#include "../support/CommandOutput.h"
 #include "base/UCp1252.h"
 #include "editor/UQtPrint.h"
-
 #include "editor/USHControl.h"
 #include "frontend/UScanner.h"
 
@@ -19,19 +19,6 @@
 namespace qor {
 namespace {
 
-// Standard output of a command (the tools are Debian's, installed by scripts/setup.sh).
-std::string Output(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        out.append(buffer.data(), n);
-    EXPECT_EQ(pclose(pipe), 0) << command;
-    return out;
-}
-
 std::string PdfText(TTextModel& lines, const TPrintRange& range, bool lineNumbers) {
     QTemporaryDir dir;
     const QString file = dir.filePath("druck.pdf");
@@ -40,7 +27,7 @@ std::string PdfText(TTextModel& lines, const TPrintRange& range, bool lineNumber
     printer.setOutputFileName(file);
     TQtPrinter qtPrinter(printer);
     PrintLines(qtPrinter, lines, range, lineNumbers);
-    return Output("pdftotext -layout -fixed 6 '" + file.toStdString() + "' -");
+    return CommandOutput("pdftotext -layout -fixed 6 '" + file.toStdString() + "' -");
 }
 
 TEST(QtPrintTest, PdfShowsLineNumbersThreeDigitsWide) {
@@ -80,7 +67,8 @@ TEST(QtPrintTest, PdfKeepsUmlautsAndPrintsWithoutNumbers) {
 TEST(QtPrintTest, TheEditorPrintsItsSelectionOnTheSharedPrinter) {
     TSHControl editor;
     editor.SetHighlightHook(FormatProgramLine);
-    for (const char* line : {"a := 1", "wenn a = 1 dann", "   b := 2", "*wenn"}) editor.Lines().Add(line);
+    for (const char* line : {"a := 1", "wenn a = 1 dann", "   b := 2", "*wenn"})
+        editor.Lines().Add(line);
     TEditorPrinting printing(editor);
     QTemporaryDir dir;
     const QString file = dir.filePath("editor.pdf");
@@ -90,13 +78,13 @@ TEST(QtPrintTest, TheEditorPrintsItsSelectionOnTheSharedPrinter) {
     editor.SetSelection(1, 5, 2, 4);
     ASSERT_TRUE(printing.HasSelection());
     printing.Print(true, true);
-    const std::string selection = Output("pdftotext -layout -fixed 6 '" + file.toStdString() + "' -");
+    const std::string selection = CommandOutput("pdftotext -layout -fixed 6 '" + file.toStdString() + "' -");
     EXPECT_NE(selection.find("2: a = 1 dann\n"), std::string::npos) << selection;
     EXPECT_NE(selection.find("3:    b\n"), std::string::npos) << selection;
     EXPECT_EQ(selection.find(":="), std::string::npos) << selection;
 
     printing.Print(false, false);
-    const std::string whole = Output("pdftotext -layout -fixed 6 '" + file.toStdString() + "' -");
+    const std::string whole = CommandOutput("pdftotext -layout -fixed 6 '" + file.toStdString() + "' -");
     EXPECT_NE(whole.find("a := 1\n"), std::string::npos) << whole;
     EXPECT_NE(whole.find("*wenn"), std::string::npos) << whole;
     SharedPrinter().setOutputFileName(QString());
@@ -120,7 +108,7 @@ TEST(QtPrintTest, RtfReaderShowsBoldKeywordAndGreenItalicComment) {
     QTemporaryDir dir;
     const std::string file = dir.filePath("kopie.rtf").toStdString();
     std::ofstream(file, std::ios::binary) << rtf;
-    const std::string html = Output("unrtf --html '" + file + "' 2>/dev/null");
+    const std::string html = CommandOutput("unrtf --html '" + file + "' 2>/dev/null");
     EXPECT_NE(html.find("<b>wenn</b>"), std::string::npos) << html;
     EXPECT_NE(html.find("<b>dann</b>"), std::string::npos) << html;
     EXPECT_NE(html.find("<i><font color=\"#00c400\">{ f&uuml;r }</font></i>"), std::string::npos) << html;

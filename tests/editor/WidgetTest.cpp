@@ -1,5 +1,6 @@
 // The editor as a Qt widget: keys and mouse through Qt's events, the picture on the screen, the
 // scroll bars, and the clipboard with both formats.
+#include "../support/CommandOutput.h"
 #include "editor/USHControlWidget.h"
 #include "frontend/UScanner.h"
 #include "qt/UQtCanvas.h"
@@ -21,18 +22,6 @@
 
 namespace qor::test {
 namespace {
-
-std::string Output(const std::string& command) {
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        out.append(buffer.data(), n);
-    EXPECT_EQ(pclose(pipe), 0) << command;
-    return out;
-}
 
 // An editor in a window next to a line edit, shown and focused, with the program highlighter.
 struct TWidgetFixture {
@@ -181,7 +170,7 @@ TEST(WidgetTest, CopyPutsPlainTextAndRtfOnTheClipboard) {
     QTemporaryDir dir;
     const std::string file = dir.filePath("kopie.rtf").toStdString();
     std::ofstream(file, std::ios::binary).write(rtf.constData(), rtf.size());
-    const std::string html = Output("unrtf --html '" + file + "' 2>/dev/null");
+    const std::string html = CommandOutput("unrtf --html '" + file + "' 2>/dev/null");
     EXPECT_NE(html.find("<b>wenn</b>"), std::string::npos) << html;
     EXPECT_NE(html.find("<i><font color=\"#00c400\">{ s&uuml;&szlig; }"), std::string::npos) << html;
 }
@@ -216,12 +205,12 @@ TEST(WidgetTest, PrintOfTheSelectionGoesToThePrinterAsPdf) {
     SharedPrinter().setOutputFileName(file);
     f.widget->Editor().SetSelection(41, 3, 41, 7);
     f.widget->Print(true, true);
-    const std::string text = Output("pdftotext -layout -fixed 6 '" + file.toStdString() + "' -");
+    const std::string text = CommandOutput("pdftotext -layout -fixed 6 '" + file.toStdString() + "' -");
     EXPECT_NE(text.find(" 42:"), std::string::npos) << text;
     EXPECT_NE(text.find("= 42"), std::string::npos) << text;
     EXPECT_EQ(text.find("x :="), std::string::npos) << text;
     f.widget->Print(false, true);
-    const std::string all = Output("pdftotext -layout -fixed 6 '" + file.toStdString() + "' -");
+    const std::string all = CommandOutput("pdftotext -layout -fixed 6 '" + file.toStdString() + "' -");
     for (const char* number : {"  7:", " 42:", "120:"})
         EXPECT_NE(all.find(number), std::string::npos) << number;
 }
