@@ -11,4 +11,5 @@ export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
 ./build-tsan/tests/syntaxcheck/test_syntaxcheck_protocol --gtest_repeat="${QOR_TSAN_REPEAT:-20}"
 # The check thread working while the main window's run control runs.
 cmake --build build-tsan --target test_run_with_check_thread
-QT_QPA_PLATFORM=offscreen ./build-tsan/tests/mainwindow/test_run_with_check_thread --gtest_repeat=3
+TSAN_OPTIONS="$TSAN_OPTIONS suppressions=$PWD/scripts/tsan-qt.supp" QT_QPA_PLATFORM=offscreen \
+  ./build-tsan/tests/mainwindow/test_run_with_check_thread --gtest_repeat=3
