@@ -742,11 +742,12 @@ TStepResult TInterpreter::ExecuteStatement(TStepMode mode) {
             do {
                 result.Stopped = false;
                 const std::int32_t position = scanner_.GetPosition();
+                // The fast path passes the blanks after its statement itself.
                 if (!RunFast(position, token)) {
                     token = Next();
                     Dispatch(token, position, result);
+                    scanner_.SkipBlanks();
                 }
-                scanner_.SkipBlanks();
             } while (result.Stopped && mode == TStepMode::SingleStep && !hasError_);
         } catch (const TNumericFault& numeric) {
             fault = numeric.Message();

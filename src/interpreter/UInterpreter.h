@@ -190,7 +190,7 @@ private:
     bool RunFast(std::int32_t position, TokenKind& token);
     TFastStatement& DecodedAt(std::int32_t position);
     void Decode(TFastStatement& s);
-    std::int32_t BlanksPassed(std::int32_t position);
+    std::int32_t BlanksPassed(std::int32_t position, bool& atEnd);
     std::int32_t DecodeAndOr(TFastStatement& s, TokenKind& next, int depth);
     using TDecodeLevel = std::int32_t (TInterpreter::*)(TFastStatement&, TokenKind&, int);
     std::int32_t DecodeJoined(TFastStatement& s, TokenKind& next, int depth, TFastNodeKind kind, TokenKind op1,
