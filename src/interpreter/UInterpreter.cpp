@@ -163,13 +163,11 @@ void TInterpreter::UseFastPaths(bool on) {
 
 TVariant* TInterpreter::LookupInText(std::string_view name) {
     if (lookupMemo_.empty()) return varSpace_->Lookup(name);
-    // The lowest bit of the generation stands for ParameterBinding, which hides the newest scope.
-    const std::uint64_t generation = varSpace_->Generation() * 2 + (varSpace_->ParameterBinding ? 1 : 0);
     TLookupMemo& memo = lookupMemo_[reinterpret_cast<std::uintptr_t>(name.data()) % kLookupMemoSlots];
-    if (memo.Name == name.data() && memo.Generation == generation) return memo.Value;
-    TVariant* value = varSpace_->Lookup(name);
-    memo = {name.data(), generation, value};
-    return value;
+    if (memo.Name == name.data())
+        if (TVariant* value = varSpace_->Remembered(memo.Remembered)) return value;
+    memo.Name = name.data();
+    return varSpace_->LookupAndRemember(name, memo.Remembered);
 }
 
 void TInterpreter::RuntimeError(std::string_view message) {

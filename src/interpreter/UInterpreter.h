@@ -175,12 +175,11 @@ private:
     void ForgetWindowsOfInnermostScope();
 
     // Lookup of a name of the program text (a view into the scanner's text): what the variable space
-    // found there last time, while nothing was declared or removed since.
+    // found there last time, while it says that nothing its lookup depends on has changed.
     TVariant* LookupInText(std::string_view name);
     struct TLookupMemo {
         const char* Name = nullptr;
-        std::uint64_t Generation = 0;
-        TVariant* Value = nullptr;
+        TVarSpace::TRememberedLookup Remembered;
     };
     static constexpr std::size_t kLookupMemoSlots = 4096;
 
