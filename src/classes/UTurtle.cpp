@@ -44,6 +44,9 @@ constexpr TColor kArrowColour = Rgb(255, 0, 0);
 constexpr std::int32_t kArrowWidth = 2;
 // The arrow head: its tip 20 ahead, its back corners 10 away at 120 and 240 degrees from the heading.
 constexpr std::array<std::pair<double, double>, 3> kArrowPoints = {{{20, 0}, {10, 120}, {10, 240}}};
+// How far the head's points and the point ahead lie from the turtle's place at most.
+constexpr double kHeadReach = 21;
+static_assert(std::ranges::all_of(kArrowPoints, [](const auto& point) { return point.first < kHeadReach; }));
 
 struct TDirection {
     double Cos;
@@ -471,15 +474,17 @@ void TTurtle::CheckPixels(TDrawCanvas& surface) {
             WidenBounds(s);
         boundsValid_ = true;
     }
-    const THead& head = Head();
     const bool trailDrawn = Sichtbar() && !trail_.empty();
     const bool headDrawn = Sichtbar() && TurtleSichtbar();
-    // Well inside the 32-bit range no point can fail: the usual case costs no conversion.
+    // Well inside the 32-bit range no point can fail: the usual case costs no conversion, and not
+    // even the head's points while the turtle is farther inside than they reach.
     constexpr double kSafe = 1 << 30;
     const auto safe = [&](double v) { return std::abs(v) < kSafe; };
-    bool allSafe = std::abs(surface.OriginX()) < kSafe / 2 && std::abs(surface.OriginY()) < kSafe / 2 &&
-                   safe(x_) && safe(y_) && safe(head.Ahead.first) && safe(head.Ahead.second);
-    if (trailDrawn) allSafe = allSafe && safe(minX_) && safe(maxX_) && safe(minY_) && safe(maxY_);
+    const bool originSafe = std::abs(surface.OriginX()) < kSafe / 2 && std::abs(surface.OriginY()) < kSafe / 2;
+    const bool trailSafe = !trailDrawn || (safe(minX_) && safe(maxX_) && safe(minY_) && safe(maxY_));
+    if (originSafe && trailSafe && std::abs(x_) < kSafe - kHeadReach && std::abs(y_) < kSafe - kHeadReach) return;
+    const THead& head = Head();
+    bool allSafe = originSafe && trailSafe && safe(x_) && safe(y_) && safe(head.Ahead.first) && safe(head.Ahead.second);
     if (headDrawn)
         for (const auto& [x, y] : head.Outline)
             allSafe = allSafe && safe(x) && safe(y);
