@@ -1,7 +1,10 @@
 // "Schritt zurück" at the end of a run of 1,000,000 executed statements: the real main window
 // rebuilds the run and replays 999,999 statements. Programs: 0, a loop that adds up "zufall" values
 // without a window; in a drawing window 1, a rectangle moving; 2, a turtle drawing; 3, both, where
-// every statement redraws the figures for the turtle's sensors.
+// every statement redraws the figures for the turtle's sensors; 4, a turtle that reads its sensor
+// every round and turns the other way when it sees something, while a rectangle moves across its way.
+// The counter "recorded" is the number of refreshes per step back that took the sensor readings
+// the run recorded instead of probing again.
 // Runs on the platform the environment gives (offscreen by default, a display under Xvfb).
 #include "drawing/UPlatform.h"
 #include "drawing/UZeichenfenster.h"
@@ -28,9 +31,15 @@ std::filesystem::path WriteProgram(int kind) {
                 "0)\r\n*wiederhole\r\n";
     else if (kind == 2)
         text += "t: Turtle\r\nwiederhole immer\r\n  t.vor(3)\r\n  t.linksdrehen(7)\r\n*wiederhole\r\n";
-    else
+    else if (kind == 3)
         text += "t: Turtle\r\nr: Rechteck\r\nwiederhole immer\r\n  t.vor(3)\r\n  t.linksdrehen(7)\r\n"
                 "  r.verschieben(1, 0)\r\n  r.verschieben(0 - 1, 0)\r\n*wiederhole\r\n";
+    else
+        text += "t: Turtle\r\nr: Rechteck\r\nsieht: Boolean\r\nn: Integer\r\nr.verschieben(0 - 60, 0 - 40)\r\n"
+                "wiederhole immer\r\n  t.vor(3)\r\n  sieht := t.vorPunkt()\r\n  wenn sieht dann\r\n"
+                "    t.rechtsdrehen(20)\r\n  sonst\r\n    t.linksdrehen(7)\r\n  *wenn\r\n  n := n + 1\r\n"
+                "  wenn n < 100 dann\r\n    r.verschieben(1, 0)\r\n  sonst\r\n    r.verschieben(0 - 1, 0)\r\n"
+                "  *wenn\r\n  wenn n = 200 dann\r\n    n := 0\r\n  *wenn\r\n*wiederhole\r\n";
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("qor-bench-schritt-zurueck-" + std::to_string(kind) + ".qor");
     std::ofstream(file, std::ios::binary) << text;
@@ -45,6 +54,7 @@ void BM_StepBackAfterAMillionSteps(benchmark::State& state) {
     qor::TRunControl& control = window.RunControl();
     control.RebuildAt(kSteps, control.RunSeed());
     if (control.ExecutedSteps() != kSteps) state.SkipWithError("the run did not reach a million steps");
+    if (control.Interpreter()->HasError()) state.SkipWithError("the program failed");
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -56,6 +66,8 @@ void BM_StepBackAfterAMillionSteps(benchmark::State& state) {
     }
     if (control.ExecutedSteps() != kSteps)
         state.SkipWithError("stepping forward again did not reach a million");
+    const auto recorded = static_cast<double>(control.ProbeRecord().Taken());
+    state.counters["recorded"] = benchmark::Counter(recorded, benchmark::Counter::kAvgIterations);
     window.BBearbeitenClick();
     std::filesystem::remove(file);
 }
@@ -64,6 +76,7 @@ BENCHMARK(BM_StepBackAfterAMillionSteps)
     ->Arg(1)
     ->Arg(2)
     ->Arg(3)
+    ->Arg(4)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -11,6 +11,8 @@
 #include <climits>
 #include <cmath>
 #include <numbers>
+#include <unordered_set>
+#include <vector>
 
 namespace qor {
 
@@ -42,6 +44,9 @@ constexpr TColor kArrowColour = Rgb(255, 0, 0);
 constexpr std::int32_t kArrowWidth = 2;
 // The arrow head: its tip 20 ahead, its back corners 10 away at 120 and 240 degrees from the heading.
 constexpr std::array<std::pair<double, double>, 3> kArrowPoints = {{{20, 0}, {10, 120}, {10, 240}}};
+// How far the head's points and the point ahead lie from the turtle's place at most.
+constexpr double kHeadReach = 21;
+static_assert(std::ranges::all_of(kArrowPoints, [](const auto& point) { return point.first < kHeadReach; }));
 
 struct TDirection {
     double Cos;
@@ -79,6 +84,52 @@ void LineBetween(TDrawCanvas& surface, double x1, double y1, double x2, double y
     TCanvas& canvas = surface.Canvas();
     canvas.MoveTo(surface.ToScreenX(x1), surface.ToScreenY(y1));
     canvas.LineTo(surface.ToScreenX(x2), surface.ToScreenY(y2));
+}
+
+// A segment as the canvas draws it: its pixels and their colour follow from these alone.
+struct TScreenSegment {
+    std::int32_t X1, Y1, X2, Y2;
+    TColor Colour;
+    std::uint16_t Style, Width;
+    friend bool operator==(const TScreenSegment&, const TScreenSegment&) = default;
+};
+
+struct TScreenSegmentHash {
+    std::size_t operator()(const TScreenSegment& s) const {
+        std::uint64_t h = 0x9E3779B97F4A7C15u;
+        for (const std::uint64_t part :
+             {std::uint64_t(std::uint32_t(s.X1)), std::uint64_t(std::uint32_t(s.Y1)), std::uint64_t(std::uint32_t(s.X2)),
+              std::uint64_t(std::uint32_t(s.Y2)), std::uint64_t(s.Colour) << 32 | std::uint64_t(s.Style) << 16 | s.Width})
+            h = (h ^ part) * 0x100000001B3u + (h >> 29);
+        return static_cast<std::size_t>(h);
+    }
+};
+
+TScreenSegment OnScreen(TDrawCanvas& surface, const TTrailSegment& s) {
+    return {surface.ToScreenX(s.StartX), surface.ToScreenY(s.StartY), surface.ToScreenX(s.EndX),
+            surface.ToScreenY(s.EndY),   s.Colour,                    s.Style,
+            s.Width};
+}
+
+// From this many segments on, a trail drawn in one go leaves out the segments drawn again later.
+constexpr std::size_t kLongTrail = 64;
+
+// Which of the segments from `from` on a raster canvas must draw: each segment drawn again later
+// with the same pixels and pen (a turtle going round the same figure) is covered by that later one
+// everywhere, as trails draw opaque colours in copy mode, so only the last of equal segments counts.
+// None when a segment lies beyond the pixel range: the plain loop then meets that fault after
+// drawing what it drew before it.
+std::vector<bool> LastOfEqualSegments(TDrawCanvas& surface, const std::vector<TTrailSegment>& trail,
+                                      std::size_t from) {
+    std::vector<bool> draw(trail.size() - from);
+    std::unordered_set<TScreenSegment, TScreenSegmentHash> later;
+    try {
+        for (std::size_t i = trail.size(); i-- > from;)
+            draw[i - from] = later.insert(OnScreen(surface, trail[i])).second;
+    } catch (const TNumericFault&) {
+        return {};
+    }
+    return draw;
 }
 
 } // namespace
@@ -352,7 +403,13 @@ void TTurtle::DrawTrail(TDrawCanvas& surface, std::size_t from) {
     TFigur::Draw(surface);
     if (!Sichtbar()) return;
     TCanvas& canvas = surface.Canvas();
+    // A vector picture keeps every segment, as "Kopieren" always did.
+    const std::vector<bool> draw = trail_.size() - std::min(from, trail_.size()) >= kLongTrail &&
+                                           !surface.RecordingPicture()
+                                       ? LastOfEqualSegments(surface, trail_, from)
+                                       : std::vector<bool>{};
     for (std::size_t i = from; i < trail_.size(); ++i) {
+        if (!draw.empty() && !draw[i - from]) continue;
         const TTrailSegment& s = trail_[i];
         canvas.Pen = {s.Colour, s.Width, static_cast<TPenStyle>(s.Style), TPenMode::Copy};
         LineBetween(surface, s.StartX, s.StartY, s.EndX, s.EndY);
@@ -417,15 +474,17 @@ void TTurtle::CheckPixels(TDrawCanvas& surface) {
             WidenBounds(s);
         boundsValid_ = true;
     }
-    const THead& head = Head();
     const bool trailDrawn = Sichtbar() && !trail_.empty();
     const bool headDrawn = Sichtbar() && TurtleSichtbar();
-    // Well inside the 32-bit range no point can fail: the usual case costs no conversion.
+    // Well inside the 32-bit range no point can fail: the usual case costs no conversion, and not
+    // even the head's points while the turtle is farther inside than they reach.
     constexpr double kSafe = 1 << 30;
     const auto safe = [&](double v) { return std::abs(v) < kSafe; };
-    bool allSafe = std::abs(surface.OriginX()) < kSafe / 2 && std::abs(surface.OriginY()) < kSafe / 2 &&
-                   safe(x_) && safe(y_) && safe(head.Ahead.first) && safe(head.Ahead.second);
-    if (trailDrawn) allSafe = allSafe && safe(minX_) && safe(maxX_) && safe(minY_) && safe(maxY_);
+    const bool originSafe = std::abs(surface.OriginX()) < kSafe / 2 && std::abs(surface.OriginY()) < kSafe / 2;
+    const bool trailSafe = !trailDrawn || (safe(minX_) && safe(maxX_) && safe(minY_) && safe(maxY_));
+    if (originSafe && trailSafe && std::abs(x_) < kSafe - kHeadReach && std::abs(y_) < kSafe - kHeadReach) return;
+    const THead& head = Head();
+    bool allSafe = originSafe && trailSafe && safe(x_) && safe(y_) && safe(head.Ahead.first) && safe(head.Ahead.second);
     if (headDrawn)
         for (const auto& [x, y] : head.Outline)
             allSafe = allSafe && safe(x) && safe(y);
@@ -454,6 +513,15 @@ void TTurtle::Probe(TDrawCanvas& surface) {
     const auto [aheadX, aheadY] = Head().Ahead;
     onPoint_ = SomethingAt(surface, x_, y_);
     aheadPoint_ = SomethingAt(surface, aheadX, aheadY);
+}
+
+std::uint8_t TTurtle::ProbeReadings() const {
+    return static_cast<std::uint8_t>((onPoint_ ? 1 : 0) | (aheadPoint_ ? 2 : 0));
+}
+
+void TTurtle::SetProbeReadings(std::uint8_t readings) {
+    onPoint_ = (readings & 1) != 0;
+    aheadPoint_ = (readings & 2) != 0;
 }
 
 std::unique_ptr<TObjekt> TTurtle::Clone(std::string_view name, TObjekt* owner) const {

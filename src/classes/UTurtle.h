@@ -74,6 +74,8 @@ public:
     // Reads the pixels under the turtle and one unit ahead of it: something is there when the
     // pixel is neither the background nor the axis colour of the surface's last paint.
     void Probe(TDrawCanvas& surface) override;
+    std::uint8_t ProbeReadings() const override;
+    void SetProbeReadings(std::uint8_t readings) override;
 
     // Goes to (x, y); with the pen down it widens the box and lays a segment in the pen of
     // "farbe", "randart" and "linienstärke". A style or width outside 0 … 65535 is a range fault

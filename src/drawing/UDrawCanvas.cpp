@@ -170,10 +170,21 @@ void TDrawCanvas::Forget(TSurfaceFigure& figure) {
 }
 
 void TDrawCanvas::Resize() {
+    const TProbeGeometry before = Geometry();
     backBuffer_->SetSize(paintBox_.Width(), paintBox_.Height());
     originX_ = HalfToEven(paintBox_.Width());
     originY_ = HalfToEven(paintBox_.Height());
     ForgetLayers();
+    if (probes_ && Geometry() != before) probes_->SurfaceResized();
+}
+
+void TDrawCanvas::UseProbeRecord(TProbeRecord& record) {
+    probes_ = &record;
+    probeSurface_ = record.AttachSurface();
+}
+
+TProbeGeometry TDrawCanvas::Geometry() const {
+    return {paintBox_.Width(), paintBox_.Height(), backBuffer_->Width(), backBuffer_->Height(), originX_, originY_};
 }
 
 void TDrawCanvas::ForgetLayers() {
@@ -284,8 +295,7 @@ void TDrawCanvas::PrepareForFigures(TCanvas& canvas) const {
 }
 
 TDrawCanvas::TStaticKey TDrawCanvas::CurrentStaticKey() const {
-    return {Background,         GridColour,           GridVisible,           GridSpacing, paintBox_.Width(),
-            paintBox_.Height(), backBuffer_->Width(), backBuffer_->Height(), originX_,    originY_};
+    return {Background, GridColour, GridVisible, GridSpacing, Geometry()};
 }
 
 TCanvas& TDrawCanvas::DryCanvas(std::string* key) {
@@ -356,21 +366,46 @@ void TDrawCanvas::ProbeFigureLayer() {
         turtle->Probe(*this);
 }
 
+void TDrawCanvas::CheckTurtlePixels() {
+    TCanvasSwap swap(canvas_, DryCanvas(nullptr));
+    for (TSurfaceFigure* turtle : turtles_)
+        turtle->CheckPixels(*this);
+}
+
+void TDrawCanvas::RefreshFromRecord(std::span<const std::uint8_t> readings) {
+    // The same calls as a computing refresh, less the figure layer and the probes: the same faults
+    // (none: the recorded refresh had none), BackgroundPixel and AxisPixel from the static layer.
+    DryDrawFigures(nullptr);
+    UpdateStaticLayer();
+    for (std::size_t i = 0; i < turtles_.size(); ++i)
+        turtles_[i]->SetProbeReadings(readings[i]);
+    CheckTurtlePixels();
+}
+
 void TDrawCanvas::Refresh() {
     pictureChanged_ = true;
     refreshFailed_ = false;
+    const std::uint64_t ordinal = refreshes_++;
     try {
         if (turtles_.empty()) {
             DryDrawFigures(nullptr);
+            if (probes_) probes_->Store(probeSurface_, ordinal, Geometry(), {});
             return;
         }
+        if (probes_)
+            if (const auto readings = probes_->Recorded(probeSurface_, ordinal, Geometry(), turtles_.size()))
+                return RefreshFromRecord(*readings);
         scratchKey_.clear();
         DryDrawFigures(&scratchKey_);
         UpdateFigureLayer(scratchKey_);
         ProbeFigureLayer();
-        TCanvasSwap swap(canvas_, DryCanvas(nullptr));
-        for (TSurfaceFigure* turtle : turtles_)
-            turtle->CheckPixels(*this);
+        CheckTurtlePixels();
+        if (probes_) {
+            readings_.clear();
+            for (const TSurfaceFigure* turtle : turtles_)
+                readings_.push_back(turtle->ProbeReadings());
+            probes_->Store(probeSurface_, ordinal, Geometry(), readings_);
+        }
     } catch (...) {
         refreshFailed_ = true;
         throw;

@@ -8,6 +8,7 @@
 #include "drawing/UBitmap.h"
 #include "drawing/UCanvas.h"
 #include "drawing/UPaintBox.h"
+#include "drawing/UProbeRecord.h"
 #include "drawing/UVectorPicture.h"
 #include "runtime/UObjekt.h"
 
@@ -50,6 +51,10 @@ public:
     // The sensor probe: runs while the surface paints, after the figures are drawn and before any
     // turtle is. Only turtles read the picture here.
     virtual void Probe(TDrawCanvas& surface);
+    // What the last probe read, in a few bits, and setting the sensors to such a reading again
+    // (a replay that takes the readings a run recorded). Figures without sensors read nothing.
+    virtual std::uint8_t ProbeReadings() const { return 0; }
+    virtual void SetProbeReadings(std::uint8_t) {}
 
     // --- for figures of the turtle list, so that a surface can paint only what a turtle added ---
     // What the figure's picture depends on. Two equal known keys draw the same; a key that differs
@@ -162,6 +167,12 @@ public:
     void Update();
     // The last Refresh ended in a fault.
     bool RefreshFailed() const { return refreshFailed_; }
+    // From now on Refresh records the probes' readings in the run's record, and takes them from
+    // there while the record replays (see UProbeRecord.h). The record outlives the surface.
+    void UseProbeRecord(TProbeRecord& record);
+    TProbeGeometry Geometry() const;
+    // While a vector picture is recorded; figures then draw every call they make.
+    bool RecordingPicture() const { return recording_; }
 
     // The same paint recorded as a vector picture of the back buffer's size; the paint box, the read
     // back pixels and the turtles' sensors stay as the last real paint left them.
@@ -176,12 +187,7 @@ private:
         TColor GridColour = 0;
         bool GridVisible = false;
         std::int32_t GridSpacing = 0;
-        std::int32_t BoxWidth = 0;
-        std::int32_t BoxHeight = 0;
-        std::int32_t Width = 0;
-        std::int32_t Height = 0;
-        std::int32_t OriginX = 0;
-        std::int32_t OriginY = 0;
+        TProbeGeometry Geometry;
         friend bool operator==(const TStaticKey&, const TStaticKey&) = default;
     };
     // What the back buffer shows, as far as Update knows.
@@ -207,6 +213,9 @@ private:
     // Static layer and figures in the figure layer, which the probes read.
     void UpdateFigureLayer(const std::string& key);
     void ProbeFigureLayer();
+    void CheckTurtlePixels();
+    // The rest of a refresh whose probes read what the record says.
+    void RefreshFromRecord(std::span<const std::uint8_t> readings);
     void ComposeTurtles();
     void ForgetLayers();
 
@@ -238,6 +247,11 @@ private:
     std::vector<TSurfaceFigure::TTrailKey> trailKeys_;
     TShown shown_ = TShown::Unknown;
     TRect headArea_;
+
+    TProbeRecord* probes_ = nullptr; // not owned
+    std::size_t probeSurface_ = 0;
+    std::uint64_t refreshes_ = 0;
+    std::vector<std::uint8_t> readings_;
 
     friend class TSurfaceFigure;
 };

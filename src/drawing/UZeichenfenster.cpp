@@ -18,7 +18,20 @@ bool& PaintOnDemandSlot() {
     static bool onDemand = false;
     return onDemand;
 }
+
+TProbeRecord*& ProbeRecordSlot() {
+    static TProbeRecord* record = nullptr;
+    return record;
+}
 } // namespace
+
+void InstallProbeRecord(TProbeRecord* record) {
+    ProbeRecordSlot() = record;
+}
+
+TProbeRecord* InstalledProbeRecord() {
+    return ProbeRecordSlot();
+}
 
 void InstallPaintOnDemand(bool onDemand) {
     PaintOnDemandSlot() = onDemand;
@@ -42,6 +55,7 @@ TFZeichnen::TFZeichnen(TPlatform& platform)
     form_->SetHandler(this);
     // The size the window opened with reaches the surface as a window's first resize would.
     FormResize();
+    if (TProbeRecord* record = InstalledProbeRecord()) surface_->UseProbeRecord(*record);
 }
 
 TFZeichnen::~TFZeichnen() {

@@ -27,6 +27,11 @@ TLastPicture* InstalledLastPicture();
 void InstallPaintOnDemand(bool onDemand);
 bool PaintOnDemandInstalled();
 
+// The run's record of sensor readings that the drawing windows made from now on use (none: they
+// record nothing). The run control installs its record while the run's statements execute.
+void InstallProbeRecord(TProbeRecord* record);
+TProbeRecord* InstalledProbeRecord();
+
 class TFZeichnen : private TZeichenfensterHandler {
 public:
     // A new window from the platform, placed at the top right of the work area, with a surface over

@@ -3,6 +3,8 @@
 #include "base/UCriticalSections.h"
 #include "base/UNumericFault.h"
 #include "classes/UFenster.h"
+#include "drawing/UPlatform.h"
+#include "drawing/UZeichenfenster.h"
 #include "mainwindow/UStepBack.h"
 #include "runtime/UVariablen.h"
 
@@ -28,6 +30,25 @@ public:
 
 private:
     bool& flag_;
+};
+
+// The run's record is installed for the windows the statements open, and knows that a window
+// resized now is resized by the program.
+class TProbeScope {
+public:
+    explicit TProbeScope(TProbeRecord& record) : record_(record) {
+        InstallProbeRecord(&record_);
+        record_.SetInStatement(true);
+    }
+    ~TProbeScope() {
+        record_.SetInStatement(false);
+        InstallProbeRecord(nullptr);
+    }
+    TProbeScope(const TProbeScope&) = delete;
+    TProbeScope& operator=(const TProbeScope&) = delete;
+
+private:
+    TProbeRecord& record_;
 };
 
 } // namespace
@@ -88,6 +109,9 @@ void TRunControl::PrepareRun() {
         scanner_.reset();
         scanner_ = std::make_unique<TScanner>();
         scanner_->LoadProgram(editor_.Lines());
+        if (!rebuilding_) probes_.Drop();
+        if (PlatformInstalled()) probes_.BeginBuild(Platform().ScreenMetrics());
+        TProbeScope scope(probes_);
         interpreter_ = std::make_unique<TInterpreter>(*scanner_, editor_.NeedsDefaultWindow(), &errorList_);
         executedSteps_ = 0;
         executedNames_ = 0;
@@ -113,6 +137,7 @@ void TRunControl::FinishRun() {
     TLock run(RunLock());
     interpreter_.reset();
     scanner_.reset();
+    if (!rebuilding_) probes_.Drop();
 }
 
 void TRunControl::BeginClosing() {
@@ -190,6 +215,7 @@ TStepResult TRunControl::Step(TStepMode mode) {
     TStepResult result;
     {
         TLock step(StepLock());
+        TProbeScope scope(probes_);
         result = interpreter_->ExecuteStatement(mode);
     }
     if (!result.Stopped) ++executedSteps_;
@@ -300,11 +326,22 @@ void TRunControl::RebuildAt(std::int64_t count, std::uint32_t seed) {
     const std::vector<TWindowPlace> places = interpreter_ ? WindowPlaces(*interpreter_) : std::vector<TWindowPlace>{};
     editor_.ResetLineColors();
     errorList_.RemoveKind(KindLaufzeitfehler);
-    PrepareRun();
+    // The readings recorded are this run's only when it starts from the same generator state.
+    if (seed != runSeed_) probes_.Drop();
+    {
+        TFlagScope rebuilding(rebuilding_);
+        PrepareRun();
+    }
     {
         TLock run(RunLock());
         SetRandomSeed(seed);
         runSeed_ = seed;
+        // The replay takes the sensor readings the run recorded; past them it records anew.
+        probes_.SetReplaying(true);
+        struct TReplayEnd {
+            TProbeRecord& Record;
+            ~TReplayEnd() { Record.SetReplaying(false); }
+        } replayEnd{probes_};
         // A single step passes over a breakpoint mark and executes the statement behind it, as the
         // step that followed the breakpoint's pause did.
         while (executedSteps_ < count - 1 && CanStep())

@@ -8,6 +8,7 @@
 // The error list takes ErrorListLock itself and is never called with LinesLock held.
 
 #include "base/UFehler.h"
+#include "drawing/UProbeRecord.h"
 #include "frontend/UScanner.h"
 #include "frontend/UTextModel.h"
 #include "interpreter/UInterpreter.h"
@@ -108,6 +109,9 @@ public:
     // "Schritt zurück": paused, finished or failed, after at least one statement.
     bool CanStepBack() const;
     void SchrittZurueckExecute();
+    // The turtles' sensor readings of this run, which a rebuild replays instead of probing again.
+    // Kept across rebuilds with the run's seed; dropped by a new run, Stop and "Programm bearbeiten".
+    TProbeRecord& ProbeRecord() { return probes_; }
 
     // --- state ---
     bool RunMode() const { return runMode_; }
@@ -168,6 +172,8 @@ private:
     std::int64_t executedNames_ = 0;
     std::int64_t ticks_ = 0;
     std::uint32_t runSeed_ = 0;
+    TProbeRecord probes_;
+    bool rebuilding_ = false; // PrepareRun keeps the record
 };
 
 } // namespace qor
