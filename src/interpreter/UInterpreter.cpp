@@ -161,13 +161,10 @@ void TInterpreter::UseFastPaths(bool on) {
     }
 }
 
-TVariant* TInterpreter::LookupInText(std::string_view name) {
-    if (lookupMemo_.empty()) return varSpace_->Lookup(name);
-    TLookupMemo& memo = lookupMemo_[reinterpret_cast<std::uintptr_t>(name.data()) % kLookupMemoSlots];
-    if (memo.Name == name.data())
-        if (TVariant* value = varSpace_->Remembered(memo.Remembered)) return value;
+TVariant* TInterpreter::LookUpAndRemember(std::string_view name, TLookupMemo& memo, std::uint64_t generation) {
     memo.Name = name.data();
-    return varSpace_->LookupAndRemember(name, memo.Remembered);
+    memo.Generation = generation;
+    return memo.Value = varSpace_->LookupAndRemember(name, memo.Remembered);
 }
 
 void TInterpreter::RuntimeError(std::string_view message) {

@@ -176,11 +176,28 @@ private:
 
     // Lookup of a name of the program text (a view into the scanner's text): what the variable space
     // found there last time, while it says that nothing its lookup depends on has changed.
-    TVariant* LookupInText(std::string_view name);
     struct TLookupMemo {
         const char* Name = nullptr;
+        // The variable space's generation (twice, plus ParameterBinding) when Value was found: while
+        // it stays, nothing changed at all. Remembered tells across changes that did not touch it.
+        std::uint64_t Generation = 0;
+        TVariant* Value = nullptr;
         TVarSpace::TRememberedLookup Remembered;
     };
+    TVariant* LookupInText(std::string_view name) {
+        if (lookupMemo_.empty()) return varSpace_->Lookup(name);
+        const std::uint64_t generation = varSpace_->Generation() * 2 + (varSpace_->ParameterBinding ? 1 : 0);
+        TLookupMemo& memo = lookupMemo_[reinterpret_cast<std::uintptr_t>(name.data()) % kLookupMemoSlots];
+        if (memo.Name == name.data()) {
+            if (memo.Generation == generation) return memo.Value;
+            if (TVariant* value = varSpace_->Remembered(memo.Remembered)) {
+                memo.Generation = generation;
+                return memo.Value = value;
+            }
+        }
+        return LookUpAndRemember(name, memo, generation);
+    }
+    TVariant* LookUpAndRemember(std::string_view name, TLookupMemo& memo, std::uint64_t generation);
     static constexpr std::size_t kLookupMemoSlots = 4096;
 
     // Decoded statements (UFastStatements.cpp). RunFast runs the statement at position when it has
