@@ -372,7 +372,8 @@ TVariant* TVarSpace::LookupAndRemember(std::string_view name, TRememberedLookup&
     const TNameEntry* entry = FindName(name, HashFolded(name));
     if (entry && !entry->Indices.empty() && entry->Indices.back() == index) {
         memo.Entry = entry;
-        memo.Index = index;
+        memo.InInnermost = !frameStarts_.empty() && index >= InnermostStart();
+        memo.Index = memo.InInnermost ? index - InnermostStart() : index;
     }
     return &variable->Value();
 }

@@ -76,10 +76,13 @@ public:
     // declared wins), then everything below, nearest first; while ParameterBinding is set the
     // innermost scope is left out.
     TVariant* Lookup(std::string_view name) const;
-    // A lookup its caller keeps: the variable Lookup found, when it was the latest of its name.
+    // A lookup its caller keeps: the variable Lookup found, when it was the latest of its name; one
+    // of the innermost scope by its place in that scope, so that it stands for the same parameter
+    // in every call of a recursion.
     struct TRememberedLookup {
         const void* Entry = nullptr; // the name's index entry; none: nothing remembered
-        std::int32_t Index = -1;
+        std::int32_t Index = -1;     // in the list, or from the innermost scope's start
+        bool InInnermost = false;
     };
     TVariant* LookupAndRemember(std::string_view name, TRememberedLookup& memo) const;
     // What Lookup gives now, when the remembered lookup can tell: the variable is still the latest
@@ -88,10 +91,11 @@ public:
     TVariant* Remembered(const TRememberedLookup& memo) const {
         if (!memo.Entry) return nullptr;
         const TIndices& indices = static_cast<const TNameEntry*>(memo.Entry)->Indices;
-        const std::int32_t index = memo.Index;
+        const std::int32_t start = frameStarts_.empty() ? 0 : frameStarts_.back();
+        if (memo.InInnermost && frameStarts_.empty()) return nullptr;
+        const std::int32_t index = memo.InInnermost ? start + memo.Index : memo.Index;
         if (indices.empty() || indices.back() != index) return nullptr;
         if (!frameStarts_.empty()) {
-            const std::int32_t start = frameStarts_.back();
             const bool alone = indices.size() < 2 || indices[indices.size() - 2] < start;
             if (index >= start && (ParameterBinding || !alone)) return nullptr;
         }
