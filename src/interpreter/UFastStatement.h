@@ -77,6 +77,8 @@ struct TFastStatement {
     std::vector<TFastValue> Values;
     std::vector<std::string> Texts;
     std::vector<TVariant*> References;
+    // A user call: the parameters' entries in the variable space's index.
+    std::vector<void*> Handles;
     // Where the plain path leaves the scanner after the statement: the end of a call (where its
     // method returns to), and the next statement, blanks passed.
     std::int32_t End = 0;

@@ -612,11 +612,17 @@ bool TInterpreter::RunFastUserCall(TFastStatement& s) {
     // The arguments are read among the caller's names, as the plain path's binding does with the
     // new scope hidden.
     if (!Attempt([&] { return FastArguments(s, methode); })) return false;
+    const std::size_t count = methode.Parameters.size();
+    if (s.Handles.size() != count) {
+        s.Handles.clear();
+        for (const TParameter& parameter : methode.Parameters)
+            s.Handles.push_back(varSpace_->HandleOf(parameter.Name));
+    }
     varSpace_->OpenScope();
-    for (std::size_t i = 0; i < methode.Parameters.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         const TParameter& parameter = methode.Parameters[i];
         if (s.References[i]) {
-            varSpace_->DeclareShared(parameter.Name, *s.References[i], true);
+            varSpace_->DeclareShared(s.Handles[i], parameter.Name, *s.References[i]);
             continue;
         }
         std::unique_ptr<TVariant> bound = varSpace_->NewValue();
@@ -624,7 +630,7 @@ bool TInterpreter::RunFastUserCall(TFastStatement& s) {
             bound->SetString(std::move(s.Texts[i]));
         else
             Store(*bound, s.Values[i]);
-        varSpace_->Declare(parameter.Name, std::move(bound), false, false);
+        varSpace_->Declare(s.Handles[i], parameter.Name, std::move(bound));
     }
     stack_->PushRecord(TAblaufsteuerung::MethodReturn, s.End);
     ++pendingCalls_;
