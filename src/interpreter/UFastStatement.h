@@ -41,8 +41,16 @@ enum class TFastNodeKind : std::uint8_t {
     AndOr,      // operands joined by und and oder
 };
 
+// A name's lookup as the node or statement found it last, while the variable space's generation
+// (twice, plus ParameterBinding) stays what it was then.
+struct TFastLookup {
+    std::uint64_t Generation = ~std::uint64_t{0};
+    TVariant* Value = nullptr;
+};
+
 struct TFastNode {
     TFastNodeKind Kind = TFastNodeKind::Constant;
+    TFastLookup Found; // of Name
     TokenKind Op = TokenKind::OEOF; // the comparison's operator
     std::string_view Name;          // views of the scanner's text, as the plain path looks them up
     std::string_view Member;
@@ -70,6 +78,7 @@ struct TFastStatement {
     std::vector<TFastNode> Nodes;
     std::string_view Name;
     std::string_view Member;
+    TFastLookup Found; // of Name
     std::int32_t Expression = -1;       // the assignment's value, the condition
     std::vector<std::int32_t> Arguments; // the root node of each argument
     // Scratch of one run: the arguments' values (converted for their parameters), their texts, and
@@ -92,6 +101,10 @@ struct TFastStatement {
     bool FalseElse = false;
     std::int32_t FalseNext = 0;
     bool FalseNextAtEnd = false;
+    // A jump of "ende" or "*wiederhole": the last position jumped to, and the next statement there.
+    std::int32_t Jump = 0;
+    std::int32_t JumpNext = 0;
+    bool JumpNextAtEnd = false;
 };
 
 struct TFastSlot {

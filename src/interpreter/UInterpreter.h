@@ -184,7 +184,7 @@ private:
         TVariant* Value = nullptr;
         TVarSpace::TRememberedLookup Remembered;
     };
-    TVariant* LookupInText(std::string_view name) {
+    [[gnu::always_inline]] TVariant* LookupInText(std::string_view name) {
         if (lookupMemo_.empty()) return varSpace_->Lookup(name);
         const std::uint64_t generation = varSpace_->Generation() * 2 + (varSpace_->ParameterBinding ? 1 : 0);
         TLookupMemo& memo = lookupMemo_[reinterpret_cast<std::uintptr_t>(name.data()) % kLookupMemoSlots];
@@ -198,6 +198,13 @@ private:
         return LookUpAndRemember(name, memo, generation);
     }
     TVariant* LookUpAndRemember(std::string_view name, TLookupMemo& memo, std::uint64_t generation);
+    // LookupInText for a decoded name, first asking what it found there last.
+    [[gnu::always_inline]] TVariant* LookupFound(std::string_view name, TFastLookup& found) {
+        const std::uint64_t generation = varSpace_->Generation() * 2 + (varSpace_->ParameterBinding ? 1 : 0);
+        if (found.Generation == generation) return found.Value;
+        found.Generation = generation;
+        return found.Value = LookupInText(name);
+    }
     static constexpr std::size_t kLookupMemoSlots = 4096;
 
     // Decoded statements (UFastStatements.cpp). RunFast runs the statement at position when it has
@@ -226,7 +233,8 @@ private:
     bool RunFastObjectCall(TFastStatement& s);
     bool RunFastCondition(TFastStatement& s);
     bool RunFastConditionEnd(const TFastStatement& s);
-    bool RunFastReturn();
+    bool RunFastReturn(TFastStatement& s);
+    void ResumeAfterJump(TFastStatement& s, std::int32_t position);
     // What SkipFalseBranch reads: the token it stops after (OEOF, "*wenn" or "sonst").
     TokenKind ReadFalseBranch();
 
