@@ -16,7 +16,9 @@
 
 namespace qor {
 
+class TAttribut;
 class TMethode;
+class TObjekt;
 
 // A value computed on the fast path: numbers and truth values in place, a text by the string that
 // holds it (a variable's, a literal's or a node's buffer), valid while the statement runs.
@@ -48,8 +50,17 @@ struct TFastLookup {
     TVariant* Value = nullptr;
 };
 
+// What an object's FindAttribute and FindMethod gave for a member, while that object lives.
+struct TFastMember {
+    const TObjekt* Objekt = nullptr;
+    std::weak_ptr<const void> Life;
+    TAttribut* Attribute = nullptr;
+    TMethode* Methode = nullptr;
+};
+
 struct TFastNode {
     TFastNodeKind Kind = TFastNodeKind::Constant;
+    TFastMember Of; // of Member
     TFastLookup Found; // of Name
     TokenKind Op = TokenKind::OEOF; // the comparison's operator
     std::string_view Name;          // views of the scanner's text, as the plain path looks them up
@@ -79,6 +90,7 @@ struct TFastStatement {
     std::string_view Name;
     std::string_view Member;
     TFastLookup Found; // of Name
+    TFastMember Of;    // of Member
     std::int32_t Expression = -1;       // the assignment's value, the condition
     std::vector<std::int32_t> Arguments; // the root node of each argument
     // Scratch of one run: the arguments' values (converted for their parameters), their texts, and

@@ -130,6 +130,17 @@ std::int32_t AddNode(TFastStatement& s, TFastNodeKind kind) {
 // ---------------------------------------------------------------------------------------------
 // The slots
 
+// An object's lists of attributes and methods are made with the object and stay as they are, so
+// what its FindAttribute and FindMethod give for a member holds while the object lives.
+const TFastMember& TInterpreter::MemberOf(const TObjekt& objekt, std::string_view member, TFastMember& memo) {
+    if (memo.Objekt == &objekt && !memo.Life.expired()) return memo;
+    memo.Objekt = &objekt;
+    memo.Life = objekt.LifeToken();
+    memo.Attribute = objekt.FindAttribute(member);
+    memo.Methode = memo.Attribute ? nullptr : objekt.FindMethod(member);
+    return memo;
+}
+
 bool TInterpreter::RunFast(std::int32_t position, TokenKind& token) {
     if (fastSlots_.empty() || withObject_ || scanner_.AtEnd()) return false;
     TFastStatement& s = DecodedAt(position);
@@ -422,7 +433,7 @@ bool TInterpreter::FastEval(TFastStatement& s, std::int32_t index, TFastValue& o
     case N::Attribute: {
         const TVariant* value = LookupFound(node.Name, node.Found);
         const TObjekt* objekt = value && value->Kind() == ValueKind::Objekt ? value->AsObject() : nullptr;
-        const TAttribut* attribute = objekt ? objekt->FindAttribute(node.Member) : nullptr;
+        const TAttribut* attribute = objekt ? MemberOf(*objekt, node.Member, node.Of).Attribute : nullptr;
         return attribute && Read(attribute->Value, out);
     }
     case N::Function: return FastFunction(s, node, out);
@@ -638,8 +649,9 @@ bool TInterpreter::RunFastUserCall(TFastStatement& s) {
 bool TInterpreter::RunFastObjectCall(TFastStatement& s) {
     const TVariant* value = LookupFound(s.Name, s.Found);
     TObjekt* objekt = value && value->Kind() == ValueKind::Objekt ? value->AsObject() : nullptr;
-    if (!objekt || objekt->FindAttribute(s.Member)) return false;
-    TMethode* methode = objekt->FindMethod(s.Member);
+    if (!objekt) return false;
+    const TFastMember& member = MemberOf(*objekt, s.Member, s.Of);
+    TMethode* methode = member.Attribute ? nullptr : member.Methode;
     if (!methode || methode->Result ||
         (methode->Category != TMethodCategory::ClassMethod && methode->Category != TMethodCategory::Setter))
         return false;
