@@ -60,24 +60,24 @@ struct TFastMember {
 
 struct TFastNode {
     TFastNodeKind Kind = TFastNodeKind::Constant;
-    TFastMember Of; // of Member
-    TFastLookup Found; // of Name
+    TFastMember Of;                 // of Member
+    TFastLookup Found;              // of Name
     TokenKind Op = TokenKind::OEOF; // the comparison's operator
     std::string_view Name;          // views of the scanner's text, as the plain path looks them up
     std::string_view Member;
     TFastValue Constant;
-    std::string Literal;                 // a text constant
-    std::vector<std::int32_t> Operands;  // node indices
-    std::vector<TokenKind> Ops;          // Ops[i - 1] stands between Operands[i - 1] and Operands[i]
-    std::string Buffer;                  // a sum's text
+    std::string Literal;                // a text constant
+    std::vector<std::int32_t> Operands; // node indices
+    std::vector<TokenKind> Ops;         // Ops[i - 1] stands between Operands[i - 1] and Operands[i]
+    std::string Buffer;                 // a sum's text
 };
 
 enum class TFastStatementKind : std::uint8_t {
-    None,       // a shape the fast path does not know: always the plain path
-    Assignment, // name := expression
-    UserCall,   // name(arguments), a method of the program
-    ObjectCall, // name.member(arguments), a method or setter of an object
-    Condition,  // wenn expression dann
+    None,         // a shape the fast path does not know: always the plain path
+    Assignment,   // name := expression
+    UserCall,     // name(arguments), a method of the program
+    ObjectCall,   // name.member(arguments), a method or setter of an object
+    Condition,    // wenn expression dann
     ConditionEnd, // *wenn
     Return,       // ende
     LoopEnd,      // *wiederhole of a counted loop with passes left
@@ -89,9 +89,9 @@ struct TFastStatement {
     std::vector<TFastNode> Nodes;
     std::string_view Name;
     std::string_view Member;
-    TFastLookup Found; // of Name
-    TFastMember Of;    // of Member
-    std::int32_t Expression = -1;       // the assignment's value, the condition
+    TFastLookup Found;                   // of Name
+    TFastMember Of;                      // of Member
+    std::int32_t Expression = -1;        // the assignment's value, the condition
     std::vector<std::int32_t> Arguments; // the root node of each argument
     // Scratch of one run: the arguments' values (converted for their parameters), their texts, and
     // a variable parameter's value object.

@@ -211,7 +211,8 @@ void TInterpreter::Decode(TFastStatement& s) {
     if (after == K::Doppelpunktgleich) {
         s.Expression = DecodeAndOr(s, next, 0);
         if (s.Expression < 0) return;
-        s.Next = BlanksPassed(scanner_.TokenStart(), s.NextAtEnd); // the token after the expression is given back
+        s.Next =
+            BlanksPassed(scanner_.TokenStart(), s.NextAtEnd); // the token after the expression is given back
         s.Kind = S::Assignment;
         return;
     }
@@ -220,8 +221,7 @@ void TInterpreter::Decode(TFastStatement& s) {
         s.End = scanner_.GetPosition();
         // The plain path reads the first token of the body for a "." chain on the call.
         const TVariant* value = LookupFound(s.Name, s.Found);
-        const TMethode* methode =
-            value && value->Kind() == ValueKind::Methode ? value->AsMethode() : nullptr;
+        const TMethode* methode = value && value->Kind() == ValueKind::Methode ? value->AsMethode() : nullptr;
         if (!methode || methode->Category != TMethodCategory::UserMethod) return;
         s.Next = BlanksPassed(methode->BodyPosition, s.NextAtEnd);
         scanner_.SetPosition(methode->BodyPosition);
@@ -249,7 +249,8 @@ std::int32_t TInterpreter::BlanksPassed(std::int32_t position, bool& atEnd) {
 
 // The arguments after "(" up to ")": CloseParen is set to where the scan of ")" began. -1 when
 // the list is not a plain list of expressions.
-std::int32_t TInterpreter::DecodeArguments(TFastStatement& s, std::vector<std::int32_t>& arguments, int depth) {
+std::int32_t TInterpreter::DecodeArguments(TFastStatement& s, std::vector<std::int32_t>& arguments,
+                                           int depth) {
     if (Next() == K::KlammerZu) {
         s.CloseParen = scanner_.TokenStart();
         return 0;
@@ -467,7 +468,8 @@ bool TInterpreter::FastEval(TFastStatement& s, std::int32_t index, TFastValue& o
         TFastValue right;
         for (std::size_t i = 1; i < node.Operands.size(); ++i) {
             if (!FastOperand(s, node.Operands[i], right) || right.Kind != ValueKind::Boolean) return false;
-            out.Boolean = node.Ops[i - 1] == K::KUnd ? out.Boolean && right.Boolean : out.Boolean || right.Boolean;
+            out.Boolean =
+                node.Ops[i - 1] == K::KUnd ? out.Boolean && right.Boolean : out.Boolean || right.Boolean;
         }
         return true;
     }
@@ -482,7 +484,8 @@ bool TInterpreter::FastEval(TFastStatement& s, std::int32_t index, TFastValue& o
                 const double b = AsDouble(right);
                 if (!RealResult(times ? a * b : CheckedRealDiv(a, b), out)) return false;
             } else {
-                out.Integer = times ? CheckedMul(out.Integer, right.Integer) : CheckedDiv(out.Integer, right.Integer);
+                out.Integer =
+                    times ? CheckedMul(out.Integer, right.Integer) : CheckedDiv(out.Integer, right.Integer);
             }
         }
         return true;
@@ -511,7 +514,8 @@ bool TInterpreter::FastEval(TFastStatement& s, std::int32_t index, TFastValue& o
                 const double b = AsDouble(right);
                 if (!RealResult(plus ? a + b : a - b, out)) return false;
             } else {
-                out.Integer = plus ? CheckedAdd(out.Integer, right.Integer) : CheckedSub(out.Integer, right.Integer);
+                out.Integer =
+                    plus ? CheckedAdd(out.Integer, right.Integer) : CheckedSub(out.Integer, right.Integer);
             }
         }
         return true;
@@ -567,7 +571,8 @@ bool TInterpreter::FastArguments(TFastStatement& s, const TMethode& methode) {
             s.References[i] = value;
             continue;
         }
-        if (!FastOperand(s, s.Arguments[i], s.Values[i]) || !ConvertFor(parameter.Kind, s.Values[i], s.Texts[i]))
+        if (!FastOperand(s, s.Arguments[i], s.Values[i]) ||
+            !ConvertFor(parameter.Kind, s.Values[i], s.Texts[i]))
             return false;
         // A text is copied here, where a failed allocation still leaves the plain path to run: the
         // commit only moves it.
@@ -679,7 +684,8 @@ bool TInterpreter::RunFastObjectCall(TFastStatement& s) {
 
 bool TInterpreter::RunFastCondition(TFastStatement& s) {
     TFastValue condition;
-    if (!Attempt([&] { return FastOperand(s, s.Expression, condition) && condition.Kind == ValueKind::Boolean; }))
+    if (!Attempt(
+            [&] { return FastOperand(s, s.Expression, condition) && condition.Kind == ValueKind::Boolean; }))
         return false;
     if (condition.Boolean) {
         stack_->PushControl(TAblaufsteuerung::ThenPart);
@@ -718,8 +724,8 @@ bool TInterpreter::RunFastConditionEnd(const TFastStatement& s) {
 bool TInterpreter::RunFastReturn(TFastStatement& s) {
     const TVariant* code = stack_->PeekBelow(0);
     const TVariant* position = stack_->PeekBelow(1);
-    if (!position || code->Kind() != ValueKind::Ablaufsteuerung || code->AsControl() != TAblaufsteuerung::MethodReturn ||
-        position->Kind() != ValueKind::Integer)
+    if (!position || code->Kind() != ValueKind::Ablaufsteuerung ||
+        code->AsControl() != TAblaufsteuerung::MethodReturn || position->Kind() != ValueKind::Integer)
         return false;
     stack_->PopControl();
     --pendingCalls_;

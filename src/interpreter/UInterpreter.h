@@ -87,8 +87,8 @@ public:
     TObjekt* WithObject() const { return withLife_.expired() ? nullptr : withObject_; }
 
     // The fast paths: the scanner's remembered tokens, the variable space's name index, the
-    // lookups remembered by the place of the name and the decoded statements. Switched off, the run takes the plain way, which
-    // gives the same steps, errors and values.
+    // lookups remembered by the place of the name and the decoded statements. Switched off, the run takes the
+    // plain way, which gives the same steps, errors and values.
     void UseFastPaths(bool on);
 
     std::int32_t LoopDepth() const { return loopDepth_; }
@@ -216,8 +216,8 @@ private:
     std::int32_t BlanksPassed(std::int32_t position, bool& atEnd);
     std::int32_t DecodeAndOr(TFastStatement& s, TokenKind& next, int depth);
     using TDecodeLevel = std::int32_t (TInterpreter::*)(TFastStatement&, TokenKind&, int);
-    std::int32_t DecodeJoined(TFastStatement& s, TokenKind& next, int depth, TFastNodeKind kind, TokenKind op1,
-                              TokenKind op2, TDecodeLevel lower);
+    std::int32_t DecodeJoined(TFastStatement& s, TokenKind& next, int depth, TFastNodeKind kind,
+                              TokenKind op1, TokenKind op2, TDecodeLevel lower);
     std::int32_t DecodeComparison(TFastStatement& s, TokenKind& next, int depth);
     std::int32_t DecodeSum(TFastStatement& s, TokenKind& next, int depth);
     std::int32_t DecodeTerm(TFastStatement& s, TokenKind& next, int depth);
@@ -267,9 +267,9 @@ private:
     std::optional<TFehler> error_;
     std::vector<TLookupMemo> lookupMemo_; // direct-mapped by the name's place; empty when switched off
     static constexpr std::size_t kFastSlots = 4096;
-    std::vector<TFastSlot> fastSlots_; // direct-mapped by position; empty when switched off
+    std::vector<TFastSlot> fastSlots_;     // direct-mapped by position; empty when switched off
     std::uint64_t fastTextGeneration_ = 0; // the scanner's TextGeneration the slots were decoded in
-    std::unique_ptr<TStack> fastStack_;  // built-in functions of the fast path compute here
+    std::unique_ptr<TStack> fastStack_;    // built-in functions of the fast path compute here
 };
 
 } // namespace qor

@@ -292,7 +292,8 @@ template <typename... Args> void TVarSpace::Append(std::string_view name, Args&&
     AppendTo(NameEntry(name), name, std::forward<Args>(args)...);
 }
 
-template <typename... Args> void TVarSpace::AppendTo(TNameEntry& entry, std::string_view name, Args&&... args) {
+template <typename... Args>
+void TVarSpace::AppendTo(TNameEntry& entry, std::string_view name, Args&&... args) {
     TIndices& indices = entry.Indices;
     ++generation_;
     indices.push_back(static_cast<std::int32_t>(variables_.size()));
