@@ -5,8 +5,11 @@
 #include "classes/UFenster.h"
 #include "classes/URechteck.h"
 #include "classes/UTurtle.h"
+#include "qt/UQtBitmap.h"
 #include "qt/UQtHeadlessForm.h"
 #include "qt/UQtPlatform.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -129,4 +132,43 @@ TEST_F(QtTurtleFixture, TheAxisColourOfTheLastPaintWithTheGridOnStaysEmpty) {
     WriteColour(r, Cp<"füllfarbe">(), 194, 192, 192);
     window->Repaint();
     EXPECT_TRUE(t.OnPoint());
+}
+
+// A long trail drawn in one go (a step back, a window shown again) leaves out the segments that a
+// later one draws again; the picture must be the one the trail showed while it grew, segment by
+// segment. The turtle goes round one square again and again in pens that come back, so that equal
+// segments lie under others and only the last of them may count.
+TEST(QtTurtleTrail, DrawnInOneGoItShowsWhatItShowedAsItGrew) {
+    TQtHeadlessPlatform platform;
+    const auto surfaceOf = [&](std::unique_ptr<TZeichenfensterForm>& form) {
+        form = platform.CreateZeichenfensterForm();
+        auto surface = std::make_unique<TDrawCanvas>(form->PaintBox(), platform);
+        surface->Resize();
+        return surface;
+    };
+    std::unique_ptr<TZeichenfensterForm> grownForm;
+    std::unique_ptr<TZeichenfensterForm> wholeForm;
+    const auto grown = surfaceOf(grownForm);
+    const auto whole = surfaceOf(wholeForm);
+    TTurtle t("t", false, nullptr);
+    grown->AddFigure(t);
+    grown->Update();
+    for (int round = 0; round < 25; ++round) {
+        WriteColour(t, "farbe", 60 * (round % 3), 0, 200 - 60 * (round % 3));
+        Write(t, Utf8ToCp1252("linienstärke"), 1 + 4 * (round % 2));
+        Write(t, "randart", round % 5 == 3 ? 1 : 0);
+        for (int side = 0; side < 4; ++side) {
+            Call(t, "vor", {side == 3 && round == 24 ? 20.0 : 40.0});
+            Call(t, "linksdrehen", {90.0});
+            grown->Update(); // a few new segments at a time, each drawn
+        }
+    }
+    ASSERT_GE(t.Trail().size(), 100u);
+    whole->AddFigure(t);
+    whole->Update();
+    const QImage& expected = static_cast<const TQtBitmap&>(grown->BackBuffer()).Image();
+    const QImage& actual = static_cast<const TQtBitmap&>(whole->BackBuffer()).Image();
+    EXPECT_EQ(actual, expected);
+    // The last round's pen lies on top where the rounds overlap.
+    EXPECT_EQ(actual.pixel(kOx + 10, kOy) & 0xFFFFFF, static_cast<QRgb>(0x0000C8)) << "blue, the last round's";
 }
