@@ -135,9 +135,10 @@ TEST_F(QtTurtleFixture, TheAxisColourOfTheLastPaintWithTheGridOnStaysEmpty) {
 }
 
 // A long trail drawn in one go (a step back, a window shown again) leaves out the segments that a
-// later one draws again; the picture must be the one the trail showed while it grew, segment by
-// segment. The turtle goes round one square again and again in pens that come back, so that equal
-// segments lie under others and only the last of them may count.
+// later one draws again and those outside the picture; the picture must be the one the trail
+// showed while it grew, segment by segment. The turtle goes round one square again and again in
+// pens that come back, so that equal segments lie under others and only the last of them may
+// count, and now and then walks out of the picture, where it goes round a square too.
 TEST(QtTurtleTrail, DrawnInOneGoItShowsWhatItShowedAsItGrew) {
     TQtHeadlessPlatform platform;
     const auto surfaceOf = [&](std::unique_ptr<TZeichenfensterForm>& form) {
@@ -162,7 +163,33 @@ TEST(QtTurtleTrail, DrawnInOneGoItShowsWhatItShowedAsItGrew) {
             Call(t, "linksdrehen", {90.0});
             grown->Update(); // a few new segments at a time, each drawn
         }
+        if (round % 4 == 1) {
+            // Out of the picture, round a small square there that draws nothing, and back.
+            Call(t, "linksdrehen", {45.0});
+            Call(t, "vor", {400.0});
+            for (int side = 0; side < 4; ++side) {
+                Call(t, "vor", {10.0});
+                Call(t, "linksdrehen", {90.0});
+            }
+            Call(t, "linksdrehen", {180.0});
+            Call(t, "vor", {400.0});
+            Call(t, "linksdrehen", {135.0});
+            grown->Update();
+        }
     }
+    // Up along the right edge, two pixels outside it: the wide pen still reaches into the picture.
+    Call(t, "stiftAuf");
+    Call(t, "setzeXY", {224.0, -50.0});
+    Call(t, "stiftAb");
+    Write(t, Utf8ToCp1252("linienstärke"), 5);
+    Call(t, "linksdrehen", {90.0});
+    Call(t, "vor", {100.0});
+    Call(t, "linksdrehen", {90.0});
+    Call(t, "vor", {30.0});
+    grown->Update();
+    ASSERT_NE(static_cast<const TQtBitmap&>(grown->BackBuffer()).Image().pixel(446, kOy) & 0xFFFFFF,
+              static_cast<QRgb>(kBackground))
+        << "the segment outside should reach into the picture";
     ASSERT_GE(t.Trail().size(), 100u);
     whole->AddFigure(t);
     whole->Update();
