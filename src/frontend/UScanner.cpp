@@ -432,6 +432,7 @@ TokenKind TScanner::ScanAndRemember() {
 }
 
 void TScanner::ForgetTokens() {
+    ++textGeneration_;
     tokenCache_.clear();
     cacheMask_ = 0;
 }

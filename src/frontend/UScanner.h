@@ -76,6 +76,27 @@ public:
         ForgetTokens();
     }
     bool TokenCache() const { return tokenCacheOn_; }
+    // Raised whenever the remembered tokens are forgotten (a load, a breakpoint mark that changed):
+    // whatever else was read from the text before is stale then too.
+    std::uint64_t TextGeneration() const { return textGeneration_; }
+    // Reading ahead and coming back: Pos and AtEnd as they were (the token in hand is not kept).
+    struct TPlace {
+        std::int32_t Pos = 0;
+        bool AtEnd = false;
+    };
+    TPlace Place() const { return {pos_, atEnd_}; }
+    // The scanner after a statement that ran from a remembered form of it, its tokens unread: at
+    // position, with no token in hand and nothing read since.
+    void ResumeAt(std::int32_t position) {
+        SetPosition(position);
+        canPutBack_ = false;
+        readFrom_ = readTo_ = 0;
+        rawTextReady_ = tokenTextReady_ = false;
+    }
+    void Restore(TPlace place) {
+        SetPosition(place.Pos);
+        atEnd_ = place.AtEnd;
+    }
     // Gives the last token back; only the most recent one, a second call does nothing.
     void PutBack() {
         if (!canPutBack_) return;
@@ -314,6 +335,7 @@ private:
     std::vector<TCachedToken> tokenCache_;
     std::uint32_t cacheMask_ = 0;
     bool tokenCacheOn_ = true;
+    std::uint64_t textGeneration_ = 0;
 };
 
 

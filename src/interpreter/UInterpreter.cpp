@@ -5,6 +5,7 @@
 #include "base/UNesting.h"
 #include "base/UNumericFault.h"
 #include "base/URunOptions.h"
+#include "interpreter/UOperators.h"
 #include "runtime/UNameFolding.h"
 #include "runtime/UTypeKeywords.h"
 
@@ -101,44 +102,6 @@ std::string Joined(std::string_view a, std::string_view b, std::string_view c = 
     return text;
 }
 
-bool IsNumber(ValueKind kind) {
-    return kind == ValueKind::Integer || kind == ValueKind::Real;
-}
-
-bool IsComparison(TokenKind token) {
-    switch (token) {
-    case K::OGleich:
-    case K::OGroesser:
-    case K::OKleiner:
-    case K::OGroessergleich:
-    case K::OKleinergleich:
-    case K::OUngleich: return true;
-    default: return false;
-    }
-}
-
-bool Compare(TokenKind op, double a, double b) {
-    switch (op) {
-    case K::OGleich: return a == b;
-    case K::OGroesser: return a > b;
-    case K::OKleiner: return a < b;
-    case K::OGroessergleich: return a >= b;
-    case K::OKleinergleich: return a <= b;
-    default: return a != b;
-    }
-}
-
-bool Compare(TokenKind op, std::int32_t a, std::int32_t b) {
-    switch (op) {
-    case K::OGleich: return a == b;
-    case K::OGroesser: return a > b;
-    case K::OKleiner: return a < b;
-    case K::OGroessergleich: return a >= b;
-    case K::OKleinergleich: return a <= b;
-    default: return a != b;
-    }
-}
-
 // A value as the text that "+" and String destinations make of it.
 void AppendAsText(std::string& out, const TVariant& value) {
     switch (value.Kind()) {
@@ -187,10 +150,15 @@ TInterpreter::~TInterpreter() {
 void TInterpreter::UseFastPaths(bool on) {
     scanner_.SetTokenCache(on);
     varSpace_->SetNameIndex(on);
-    if (on)
+    fastSlots_.clear();
+    if (on) {
         lookupMemo_.assign(kLookupMemoSlots, TLookupMemo{});
-    else
+        fastSlots_.resize(kFastSlots);
+        fastTextGeneration_ = scanner_.TextGeneration();
+        if (!fastStack_) fastStack_ = std::make_unique<TStack>();
+    } else {
         lookupMemo_.clear();
+    }
 }
 
 TVariant* TInterpreter::LookupInText(std::string_view name) {
@@ -774,8 +742,10 @@ TStepResult TInterpreter::ExecuteStatement(TStepMode mode) {
             do {
                 result.Stopped = false;
                 const std::int32_t position = scanner_.GetPosition();
-                token = Next();
-                Dispatch(token, position, result);
+                if (!RunFast(position, token)) {
+                    token = Next();
+                    Dispatch(token, position, result);
+                }
                 scanner_.SkipBlanks();
             } while (result.Stopped && mode == TStepMode::SingleStep && !hasError_);
         } catch (const TNumericFault& numeric) {
@@ -1116,16 +1086,21 @@ void TInterpreter::ExecWenn() {
 }
 
 void TInterpreter::SkipFalseBranch() {
+    if (ReadFalseBranch() == K::KSonst) stack_->PushControl(C::ElsePart);
+}
+
+TokenKind TInterpreter::ReadFalseBranch() {
     std::int32_t depth = 1;
     for (;;) {
-        switch (Next()) {
-        case K::OEOF: return; // a missing "*wenn" ends the program quietly
+        const TokenKind token = Next();
+        switch (token) {
+        case K::OEOF: return token; // a missing "*wenn" ends the program quietly
         case K::KWenn: ++depth; break;
         case K::KSternWenn:
-            if (--depth == 0) return;
+            if (--depth == 0) return token;
             break;
         case K::KSonst:
-            if (depth == 1) return stack_->PushControl(C::ElsePart);
+            if (depth == 1) return token;
             break;
         default: break;
         }

@@ -17,6 +17,7 @@
 #include "classes/UFenster.h"
 #include "classes/UKlassen.h"
 #include "frontend/UScanner.h"
+#include "interpreter/UFastStatement.h"
 #include "runtime/UStack.h"
 #include "runtime/UVariablen.h"
 
@@ -85,8 +86,8 @@ public:
     // The object of the open "für" block; none when the block is closed or its object has ended.
     TObjekt* WithObject() const { return withLife_.expired() ? nullptr : withObject_; }
 
-    // The fast paths: the scanner's remembered tokens, the variable space's name index and the
-    // lookups remembered by the place of the name. Switched off, the run takes the plain way, which
+    // The fast paths: the scanner's remembered tokens, the variable space's name index, the
+    // lookups remembered by the place of the name and the decoded statements. Switched off, the run takes the plain way, which
     // gives the same steps, errors and values.
     void UseFastPaths(bool on);
 
@@ -183,6 +184,36 @@ private:
     };
     static constexpr std::size_t kLookupMemoSlots = 4096;
 
+    // Decoded statements (UFastStatements.cpp). RunFast runs the statement at position when it has
+    // a decoded form and everything about it is usual, and leaves the scanner where the plain path
+    // would; otherwise it changes nothing and returns false, and the plain path runs the statement.
+    bool RunFast(std::int32_t position, TokenKind& token);
+    TFastStatement& DecodedAt(std::int32_t position);
+    void Decode(TFastStatement& s);
+    std::int32_t BlanksPassed(std::int32_t position);
+    std::int32_t DecodeAndOr(TFastStatement& s, TokenKind& next, int depth);
+    using TDecodeLevel = std::int32_t (TInterpreter::*)(TFastStatement&, TokenKind&, int);
+    std::int32_t DecodeJoined(TFastStatement& s, TokenKind& next, int depth, TFastNodeKind kind, TokenKind op1,
+                              TokenKind op2, TDecodeLevel lower);
+    std::int32_t DecodeComparison(TFastStatement& s, TokenKind& next, int depth);
+    std::int32_t DecodeSum(TFastStatement& s, TokenKind& next, int depth);
+    std::int32_t DecodeTerm(TFastStatement& s, TokenKind& next, int depth);
+    std::int32_t DecodeSigned(TFastStatement& s, TokenKind& after, int depth);
+    std::int32_t DecodePrimary(TFastStatement& s, TokenKind token, TokenKind& after, int depth);
+    std::int32_t DecodeArguments(TFastStatement& s, std::vector<std::int32_t>& arguments, int depth);
+    bool FastEval(TFastStatement& s, std::int32_t index, TFastValue& out);
+    [[gnu::always_inline]] bool FastOperand(TFastStatement& s, std::int32_t index, TFastValue& out);
+    bool FastFunction(TFastStatement& s, TFastNode& node, TFastValue& out);
+    bool FastArguments(TFastStatement& s, const TMethode& methode);
+    bool RunFastAssignment(TFastStatement& s);
+    bool RunFastUserCall(TFastStatement& s);
+    bool RunFastObjectCall(TFastStatement& s);
+    bool RunFastCondition(TFastStatement& s);
+    bool RunFastConditionEnd(const TFastStatement& s);
+    bool RunFastReturn();
+    // What SkipFalseBranch reads: the token it stops after (OEOF, "*wenn" or "sonst").
+    TokenKind ReadFalseBranch();
+
     void Dispatch(TokenKind token, std::int32_t position, TStepResult& result);
     void HandOverError();
     bool Expect(TokenKind kind, std::string_view message) {
@@ -210,6 +241,10 @@ private:
     bool hasError_ = false;
     std::optional<TFehler> error_;
     std::vector<TLookupMemo> lookupMemo_; // direct-mapped by the name's place; empty when switched off
+    static constexpr std::size_t kFastSlots = 4096;
+    std::vector<TFastSlot> fastSlots_; // direct-mapped by position; empty when switched off
+    std::uint64_t fastTextGeneration_ = 0; // the scanner's TextGeneration the slots were decoded in
+    std::unique_ptr<TStack> fastStack_;  // built-in functions of the fast path compute here
 };
 
 } // namespace qor

@@ -1,0 +1,98 @@
+#pragma once
+// The decoded form of a statement, remembered by the position it starts at: the tokens of the usual
+// statement shapes read once, with its expressions as a small tree. The interpreter owns these and
+// drops them whenever the scanner's text changes. A decoded statement holds no values of the run:
+// every name is looked up again when it runs, so scopes, recursion and parameter binding stay the
+// plain path's.
+
+#include "frontend/UConstants.h"
+#include "runtime/UDaten.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qor {
+
+class TMethode;
+
+// A value computed on the fast path: numbers and truth values in place, a text by the string that
+// holds it (a variable's, a literal's or a node's buffer), valid while the statement runs.
+struct TFastValue {
+    ValueKind Kind = ValueKind::NoValue;
+    bool Boolean = false;
+    std::int32_t Integer = 0;
+    double Real = 0.0;
+    const std::string* Text = nullptr;
+};
+
+enum class TFastNodeKind : std::uint8_t {
+    Constant,
+    Variable,  // a name without "."
+    Attribute, // name.member, read
+    Function,  // a built-in function of the variable space with its arguments
+    Negate,
+    Not,
+    Sum,        // operands joined by + and -
+    Product,    // operands joined by * and /
+    Comparison, // two operands
+    AndOr,      // operands joined by und and oder
+};
+
+struct TFastNode {
+    TFastNodeKind Kind = TFastNodeKind::Constant;
+    TokenKind Op = TokenKind::OEOF; // the comparison's operator
+    std::string_view Name;          // views of the scanner's text, as the plain path looks them up
+    std::string_view Member;
+    TFastValue Constant;
+    std::string Literal;                 // a text constant
+    std::vector<std::int32_t> Operands;  // node indices
+    std::vector<TokenKind> Ops;          // Ops[i - 1] stands between Operands[i - 1] and Operands[i]
+    std::string Buffer;                  // a sum's text
+};
+
+enum class TFastStatementKind : std::uint8_t {
+    None,       // a shape the fast path does not know: always the plain path
+    Assignment, // name := expression
+    UserCall,   // name(arguments), a method of the program
+    ObjectCall, // name.member(arguments), a method or setter of an object
+    Condition,  // wenn expression dann
+    ConditionEnd, // *wenn
+    Return,       // ende
+    LoopEnd,      // *wiederhole of a counted loop with passes left
+};
+
+struct TFastStatement {
+    TFastStatementKind Kind = TFastStatementKind::None;
+    TokenKind First = TokenKind::OEOF; // the statement's first token
+    std::vector<TFastNode> Nodes;
+    std::string_view Name;
+    std::string_view Member;
+    std::int32_t Expression = -1;       // the assignment's value, the condition
+    std::vector<std::int32_t> Arguments; // the root node of each argument
+    // Scratch of one run: the arguments' values (converted for their parameters), their texts, and
+    // a variable parameter's value object.
+    std::vector<TFastValue> Values;
+    std::vector<std::string> Texts;
+    std::vector<TVariant*> References;
+    // Where the plain path leaves the scanner after the statement: the end of a call (where its
+    // method returns to), and the next statement, blanks passed.
+    std::int32_t End = 0;
+    std::int32_t Next = 0;
+    // Where the scan of a call's ")" began: a fault of the called method points there.
+    std::int32_t CloseParen = 0;
+    const TMethode* Methode = nullptr; // a user call: the method whose body was checked
+    // A false condition: where the skipped branch ends, and whether a "sonst" part follows.
+    bool FalseKnown = false;
+    bool FalseElse = false;
+    std::int32_t FalseNext = 0;
+};
+
+struct TFastSlot {
+    std::int32_t Position = 0; // 0: empty
+    std::unique_ptr<TFastStatement> Statement;
+};
+
+} // namespace qor

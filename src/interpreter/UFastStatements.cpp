@@ -1,0 +1,713 @@
+// The fast path of the statement step: the usual statements decoded once by their position and run
+// from that form. It commits nothing until it knows the statement succeeds the plain way: anything
+// unusual (an error the plain path would report, a numeric fault, an open "für" block, an unknown
+// name, a shape it does not know) makes it give up before any effect, and the plain path runs the
+// statement from its start, with its own errors, positions and steps.
+
+#include "base/UNesting.h"
+#include "base/UNumericFault.h"
+#include "interpreter/UInterpreter.h"
+#include "interpreter/UOperators.h"
+
+#include <cmath>
+#include <new>
+#include <stdexcept>
+
+namespace qor {
+
+namespace {
+
+using K = TokenKind;
+using N = TFastNodeKind;
+using S = TFastStatementKind;
+
+// Brackets deeper than this are left to the plain path, which counts them against its own bound.
+constexpr int kMaxFastDepth = 32;
+
+double AsDouble(const TFastValue& value) {
+    return value.Kind == ValueKind::Real ? value.Real : static_cast<double>(value.Integer);
+}
+
+// A number or text as "+" and String destinations write it.
+void AppendText(std::string& out, const TFastValue& value) {
+    switch (value.Kind) {
+    case ValueKind::String: out += *value.Text; break;
+    case ValueKind::Integer: AppendIntegerText(out, value.Integer); break;
+    case ValueKind::Real: AppendRealText(out, value.Real); break;
+    default: break;
+    }
+}
+
+// A value of the variable space, as far as the fast path computes with it.
+bool Read(const TVariant& variable, TFastValue& out) {
+    out.Kind = variable.Kind();
+    switch (out.Kind) {
+    case ValueKind::Integer: out.Integer = variable.AsInteger(); return true;
+    case ValueKind::Real: out.Real = variable.AsReal(); return true;
+    case ValueKind::Boolean: out.Boolean = variable.AsBoolean(); return true;
+    case ValueKind::String: out.Text = &variable.AsString(); return true;
+    default: return false;
+    }
+}
+
+bool RealResult(double x, TFastValue& out) {
+    if (!std::isfinite(x)) return false;
+    out.Kind = ValueKind::Real;
+    out.Real = x;
+    return true;
+}
+
+// The value made fit for a destination of that kind the way the plain path converts, when the
+// conversion is one of the usual ones; text is where a number's text goes.
+bool ConvertFor(ValueKind kind, TFastValue& value, std::string& text) {
+    switch (kind) {
+    case ValueKind::Integer: return value.Kind == ValueKind::Integer;
+    case ValueKind::Boolean: return value.Kind == ValueKind::Boolean;
+    case ValueKind::Real:
+        if (value.Kind == ValueKind::Integer) {
+            value.Real = value.Integer;
+            value.Kind = ValueKind::Real;
+        }
+        return value.Kind == ValueKind::Real;
+    case ValueKind::String:
+        if (value.Kind == ValueKind::String) return true;
+        text.clear();
+        if (value.Kind == ValueKind::Boolean)
+            text = value.Boolean ? "true" : "false";
+        else if (IsNumber(value.Kind))
+            AppendText(text, value);
+        else
+            return false;
+        value.Kind = ValueKind::String;
+        value.Text = &text;
+        return true;
+    default: return false;
+    }
+}
+
+void Store(TVariant& target, const TFastValue& value) {
+    switch (value.Kind) {
+    case ValueKind::Integer: target.SetInteger(value.Integer); break;
+    case ValueKind::Real: target.SetReal(value.Real); break;
+    case ValueKind::Boolean: target.SetBoolean(value.Boolean); break;
+    case ValueKind::String: target.SetString(std::string_view(*value.Text)); break;
+    default: break;
+    }
+}
+
+void Push(TStack& stack, const TFastValue& value) {
+    switch (value.Kind) {
+    case ValueKind::Integer: stack.PushInteger(value.Integer); break;
+    case ValueKind::Real: stack.PushReal(value.Real); break;
+    case ValueKind::Boolean: stack.PushBoolean(value.Boolean); break;
+    case ValueKind::String: stack.PushString(std::string_view(*value.Text)); break;
+    default: break;
+    }
+}
+
+// Runs the part of a statement that must succeed before anything is committed: a fault or a failed
+// allocation in it means the plain path is to run the statement and meet it at its own place.
+template <typename Part> bool Attempt(Part&& part) {
+    try {
+        return part();
+    } catch (const TNumericFault&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+}
+
+std::int32_t AddNode(TFastStatement& s, TFastNodeKind kind) {
+    s.Nodes.emplace_back();
+    s.Nodes.back().Kind = kind;
+    return static_cast<std::int32_t>(s.Nodes.size()) - 1;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The slots
+
+bool TInterpreter::RunFast(std::int32_t position, TokenKind& token) {
+    if (fastSlots_.empty() || withObject_ || scanner_.AtEnd()) return false;
+    TFastStatement& s = DecodedAt(position);
+    // Set first: a fault of a method called on the way ends the step as the plain path's does.
+    token = s.First;
+    bool ran = false;
+    switch (s.Kind) {
+    case S::None: break;
+    case S::Assignment: ran = RunFastAssignment(s); break;
+    case S::UserCall: ran = RunFastUserCall(s); break;
+    case S::ObjectCall: ran = RunFastObjectCall(s); break;
+    case S::Condition: ran = RunFastCondition(s); break;
+    case S::ConditionEnd: ran = RunFastConditionEnd(s); break;
+    case S::Return: ran = RunFastReturn(); break;
+    case S::LoopEnd:
+        ran = RepeatCountedInPlace();
+        if (ran) scanner_.ResumeAt(scanner_.GetPosition());
+        break;
+    }
+    if (!ran) token = K::OEOF;
+    return ran;
+}
+
+TFastStatement& TInterpreter::DecodedAt(std::int32_t position) {
+    if (fastTextGeneration_ != scanner_.TextGeneration()) {
+        for (TFastSlot& slot : fastSlots_)
+            slot = TFastSlot{};
+        fastTextGeneration_ = scanner_.TextGeneration();
+    }
+    TFastSlot& slot = fastSlots_[static_cast<std::uint32_t>(position) % kFastSlots];
+    if (slot.Position == position) return *slot.Statement;
+    auto statement = std::make_unique<TFastStatement>();
+    // Decoding reads ahead; the scanner comes back to where the step begins.
+    const TScanner::TPlace place = scanner_.Place();
+    Decode(*statement);
+    scanner_.Restore(place);
+    // Reading ahead cannot change the text, so the slot stays valid.
+    slot.Position = position;
+    slot.Statement = std::move(statement);
+    return *slot.Statement;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Decoding: the same tokens the plain path reads for the statement, in the same order. A shape
+// left undecoded stays None.
+
+void TInterpreter::Decode(TFastStatement& s) {
+    const TokenKind first = Next();
+    s.First = first;
+    TokenKind next = K::OEOF;
+    if (first == K::KSternWenn || first == K::KEnde || first == K::KSternWiederhole) {
+        s.End = scanner_.GetPosition();
+        s.Next = BlanksPassed(s.End);
+        s.Kind = first == K::KSternWenn ? S::ConditionEnd : first == K::KEnde ? S::Return : S::LoopEnd;
+        return;
+    }
+    if (first == K::KWenn) {
+        s.Expression = DecodeAndOr(s, next, 0);
+        if (s.Expression < 0 || next != K::KDann) return;
+        s.End = scanner_.GetPosition();
+        s.Next = BlanksPassed(s.End);
+        s.Kind = S::Condition;
+        return;
+    }
+    if (first != K::OIdentifier) return;
+    s.Name = scanner_.TokenView();
+    const TokenKind after = Next();
+    if (after == K::Doppelpunktgleich) {
+        s.Expression = DecodeAndOr(s, next, 0);
+        if (s.Expression < 0) return;
+        s.Next = BlanksPassed(scanner_.TokenStart()); // the token after the expression is given back
+        s.Kind = S::Assignment;
+        return;
+    }
+    if (after == K::KlammerAuf) {
+        if (DecodeArguments(s, s.Arguments, 0) < 0) return;
+        s.End = scanner_.GetPosition();
+        // The plain path reads the first token of the body for a "." chain on the call.
+        const TVariant* value = LookupInText(s.Name);
+        const TMethode* methode =
+            value && value->Kind() == ValueKind::Methode ? value->AsMethode() : nullptr;
+        if (!methode || methode->Category != TMethodCategory::UserMethod) return;
+        s.Next = BlanksPassed(methode->BodyPosition);
+        scanner_.SetPosition(methode->BodyPosition);
+        if (Next() == K::Punkt) return;
+        s.Methode = methode;
+        s.Kind = S::UserCall;
+        return;
+    }
+    if (after != K::Punkt || Next() != K::OIdentifier) return;
+    s.Member = scanner_.TokenView();
+    if (Next() != K::KlammerAuf || DecodeArguments(s, s.Arguments, 0) < 0) return;
+    if (Next() == K::Punkt) return;
+    s.Next = BlanksPassed(scanner_.TokenStart());
+    s.Kind = S::ObjectCall;
+}
+
+// Where the next statement begins when this one ends at position: its blanks and comments passed,
+// as the statement step passes them.
+std::int32_t TInterpreter::BlanksPassed(std::int32_t position) {
+    scanner_.SetPosition(position);
+    scanner_.SkipBlanks();
+    return scanner_.GetPosition();
+}
+
+// The arguments after "(" up to ")": CloseParen is set to where the scan of ")" began. -1 when
+// the list is not a plain list of expressions.
+std::int32_t TInterpreter::DecodeArguments(TFastStatement& s, std::vector<std::int32_t>& arguments, int depth) {
+    if (Next() == K::KlammerZu) {
+        s.CloseParen = scanner_.TokenStart();
+        return 0;
+    }
+    scanner_.PutBack();
+    for (;;) {
+        TokenKind next = K::OEOF;
+        const std::int32_t argument = DecodeAndOr(s, next, depth);
+        if (argument < 0) return -1;
+        arguments.push_back(argument);
+        if (next == K::KlammerZu) {
+            s.CloseParen = scanner_.TokenStart();
+            return 0;
+        }
+        if (next != K::Komma) return -1;
+    }
+}
+
+std::int32_t TInterpreter::DecodeAndOr(TFastStatement& s, TokenKind& next, int depth) {
+    return DecodeJoined(s, next, depth, N::AndOr, K::KUnd, K::KOder, &TInterpreter::DecodeComparison);
+}
+
+// Operands of the lower level joined by either of two operators, left to right.
+std::int32_t TInterpreter::DecodeJoined(TFastStatement& s, TokenKind& next, int depth, TFastNodeKind kind,
+                                        TokenKind op1, TokenKind op2, TDecodeLevel lower) {
+    const std::int32_t first = (this->*lower)(s, next, depth);
+    if (first < 0 || (next != op1 && next != op2)) return first;
+    const std::int32_t node = AddNode(s, kind);
+    s.Nodes[node].Operands.push_back(first);
+    while (next == op1 || next == op2) {
+        const TokenKind op = next;
+        const std::int32_t right = (this->*lower)(s, next, depth);
+        if (right < 0) return -1;
+        s.Nodes[node].Ops.push_back(op);
+        s.Nodes[node].Operands.push_back(right);
+    }
+    return node;
+}
+
+std::int32_t TInterpreter::DecodeComparison(TFastStatement& s, TokenKind& next, int depth) {
+    const std::int32_t left = DecodeSum(s, next, depth);
+    if (left < 0 || !IsComparison(next)) return left;
+    const TokenKind op = next;
+    const std::int32_t right = DecodeSum(s, next, depth);
+    if (right < 0) return -1;
+    const std::int32_t node = AddNode(s, N::Comparison);
+    s.Nodes[node].Op = op;
+    s.Nodes[node].Operands = {left, right};
+    return node;
+}
+
+std::int32_t TInterpreter::DecodeSum(TFastStatement& s, TokenKind& next, int depth) {
+    return DecodeJoined(s, next, depth, N::Sum, K::OPlus, K::OMinus, &TInterpreter::DecodeTerm);
+}
+
+std::int32_t TInterpreter::DecodeTerm(TFastStatement& s, TokenKind& next, int depth) {
+    TokenKind after = K::OSpace;
+    const std::int32_t first = DecodeSigned(s, after, depth);
+    if (first < 0) return -1;
+    next = after != K::OSpace ? after : Next();
+    if (next != K::OMal && next != K::OGeteilt) return first;
+    const std::int32_t node = AddNode(s, N::Product);
+    s.Nodes[node].Operands.push_back(first);
+    while (next == K::OMal || next == K::OGeteilt) {
+        const TokenKind op = next;
+        after = K::OSpace;
+        const std::int32_t right = DecodeSigned(s, after, depth);
+        if (right < 0) return -1;
+        s.Nodes[node].Ops.push_back(op);
+        s.Nodes[node].Operands.push_back(right);
+        next = after != K::OSpace ? after : Next();
+    }
+    return node;
+}
+
+std::int32_t TInterpreter::DecodeSigned(TFastStatement& s, TokenKind& after, int depth) {
+    const TokenKind token = Next();
+    const bool sign = token == K::OMinus || token == K::KNicht;
+    const std::int32_t operand = DecodePrimary(s, sign ? Next() : token, after, depth);
+    if (!sign || operand < 0) return operand;
+    const std::int32_t node = AddNode(s, token == K::OMinus ? N::Negate : N::Not);
+    s.Nodes[node].Operands.push_back(operand);
+    return node;
+}
+
+// As EvalPrimary: after is the token read after a name, OSpace when the next one is still unread.
+std::int32_t TInterpreter::DecodePrimary(TFastStatement& s, TokenKind token, TokenKind& after, int depth) {
+    after = K::OSpace;
+    std::int32_t node = -1;
+    switch (token) {
+    case K::KlammerAuf: {
+        if (depth + 1 > kMaxFastDepth) return -1;
+        TokenKind next = K::OEOF;
+        node = DecodeAndOr(s, next, depth + 1);
+        return next == K::KlammerZu ? node : -1;
+    }
+    case K::KWahr:
+    case K::KFalsch:
+        node = AddNode(s, N::Constant);
+        s.Nodes[node].Constant.Kind = ValueKind::Boolean;
+        s.Nodes[node].Constant.Boolean = token == K::KWahr;
+        return node;
+    case K::OIntegerconst:
+        node = AddNode(s, N::Constant);
+        s.Nodes[node].Constant.Kind = ValueKind::Integer;
+        s.Nodes[node].Constant.Integer = scanner_.IntValue();
+        return node;
+    case K::ORealConst:
+        if (!std::isfinite(scanner_.RealValue())) return -1;
+        node = AddNode(s, N::Constant);
+        s.Nodes[node].Constant.Kind = ValueKind::Real;
+        s.Nodes[node].Constant.Real = scanner_.RealValue();
+        return node;
+    case K::OStringConst:
+        node = AddNode(s, N::Constant);
+        s.Nodes[node].Constant.Kind = ValueKind::String;
+        s.Nodes[node].Literal = scanner_.TokenText();
+        return node;
+    case K::OIdentifier: break;
+    default: return -1;
+    }
+    const std::string_view name = scanner_.TokenView();
+    const TokenKind next = Next();
+    if (next == K::Punkt) {
+        if (Next() != K::OIdentifier) return -1;
+        const std::string_view member = scanner_.TokenView();
+        after = Next();
+        if (after == K::Punkt) return -1;
+        node = AddNode(s, N::Attribute);
+        s.Nodes[node].Name = name;
+        s.Nodes[node].Member = member;
+        return node;
+    }
+    if (next == K::KlammerAuf) {
+        // An argument list counts as a bracket.
+        if (depth + 1 > kMaxFastDepth) return -1;
+        std::vector<std::int32_t> arguments;
+        if (DecodeArguments(s, arguments, depth + 1) < 0) return -1;
+        after = Next();
+        if (after == K::Punkt) return -1;
+        node = AddNode(s, N::Function);
+        s.Nodes[node].Name = name;
+        s.Nodes[node].Operands = std::move(arguments);
+        return node;
+    }
+    after = next;
+    node = AddNode(s, N::Variable);
+    s.Nodes[node].Name = name;
+    return node;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Evaluation: false for anything the plain path would not compute the usual way. Numeric faults
+// of the checked operations arrive as TNumericFault, which the statement's runner turns into false.
+
+// Variables and numbers in place, anything else by FastEval.
+inline bool TInterpreter::FastOperand(TFastStatement& s, std::int32_t index, TFastValue& out) {
+    const TFastNode& node = s.Nodes[static_cast<std::size_t>(index)];
+    if (node.Kind == N::Variable) {
+        const TVariant* value = LookupInText(node.Name);
+        return value && Read(*value, out);
+    }
+    if (node.Kind == N::Constant && node.Constant.Kind != ValueKind::String) {
+        out = node.Constant;
+        return true;
+    }
+    return FastEval(s, index, out);
+}
+
+bool TInterpreter::FastEval(TFastStatement& s, std::int32_t index, TFastValue& out) {
+    TFastNode& node = s.Nodes[static_cast<std::size_t>(index)];
+    switch (node.Kind) {
+    case N::Constant:
+        out = node.Constant;
+        if (out.Kind == ValueKind::String) out.Text = &node.Literal;
+        return true;
+    case N::Variable: {
+        const TVariant* value = LookupInText(node.Name);
+        return value && Read(*value, out);
+    }
+    case N::Attribute: {
+        const TVariant* value = LookupInText(node.Name);
+        const TObjekt* objekt = value && value->Kind() == ValueKind::Objekt ? value->AsObject() : nullptr;
+        const TAttribut* attribute = objekt ? objekt->FindAttribute(node.Member) : nullptr;
+        return attribute && Read(attribute->Value, out);
+    }
+    case N::Function: return FastFunction(s, node, out);
+    case N::Negate:
+        if (!FastOperand(s, node.Operands[0], out)) return false;
+        if (out.Kind == ValueKind::Integer) {
+            out.Integer = CheckedNeg(out.Integer);
+            return true;
+        }
+        if (out.Kind != ValueKind::Real) return false;
+        out.Real = -out.Real;
+        return true;
+    case N::Not:
+        if (!FastOperand(s, node.Operands[0], out) || out.Kind != ValueKind::Boolean) return false;
+        out.Boolean = !out.Boolean;
+        return true;
+    case N::Comparison: {
+        TFastValue right;
+        if (!FastOperand(s, node.Operands[0], out) || !IsNumber(out.Kind) ||
+            !FastOperand(s, node.Operands[1], right) || !IsNumber(right.Kind))
+            return false;
+        // Two Integers compare as 32-bit numbers, anything else as doubles.
+        out.Boolean = out.Kind == ValueKind::Integer && right.Kind == ValueKind::Integer
+                          ? Compare(node.Op, out.Integer, right.Integer)
+                          : Compare(node.Op, AsDouble(out), AsDouble(right));
+        out.Kind = ValueKind::Boolean;
+        return true;
+    }
+    case N::AndOr: {
+        if (!FastOperand(s, node.Operands[0], out) || out.Kind != ValueKind::Boolean) return false;
+        TFastValue right;
+        for (std::size_t i = 1; i < node.Operands.size(); ++i) {
+            if (!FastOperand(s, node.Operands[i], right) || right.Kind != ValueKind::Boolean) return false;
+            out.Boolean = node.Ops[i - 1] == K::KUnd ? out.Boolean && right.Boolean : out.Boolean || right.Boolean;
+        }
+        return true;
+    }
+    case N::Product: {
+        if (!FastOperand(s, node.Operands[0], out) || !IsNumber(out.Kind)) return false;
+        TFastValue right;
+        for (std::size_t i = 1; i < node.Operands.size(); ++i) {
+            if (!FastOperand(s, node.Operands[i], right) || !IsNumber(right.Kind)) return false;
+            const bool times = node.Ops[i - 1] == K::OMal;
+            if (out.Kind == ValueKind::Real || right.Kind == ValueKind::Real) {
+                const double a = AsDouble(out);
+                const double b = AsDouble(right);
+                if (!RealResult(times ? a * b : CheckedRealDiv(a, b), out)) return false;
+            } else {
+                out.Integer = times ? CheckedMul(out.Integer, right.Integer) : CheckedDiv(out.Integer, right.Integer);
+            }
+        }
+        return true;
+    }
+    case N::Sum: {
+        if (!FastOperand(s, node.Operands[0], out)) return false;
+        TFastValue right;
+        for (std::size_t i = 1; i < node.Operands.size(); ++i) {
+            if (!IsNumber(out.Kind) && out.Kind != ValueKind::String) return false;
+            if (!FastOperand(s, node.Operands[i], right)) return false;
+            if (!IsNumber(right.Kind) && right.Kind != ValueKind::String) return false;
+            const bool plus = node.Ops[i - 1] == K::OPlus;
+            if (out.Kind == ValueKind::String || right.Kind == ValueKind::String) {
+                if (!plus) return false;
+                if (out.Text != &node.Buffer || out.Kind != ValueKind::String) {
+                    // The first text of this sum: the left value becomes the start of its buffer.
+                    node.Buffer.clear();
+                    AppendText(node.Buffer, out);
+                }
+                AppendText(node.Buffer, right);
+                if (node.Buffer.size() > kMaxTextLength) return false;
+                out.Kind = ValueKind::String;
+                out.Text = &node.Buffer;
+            } else if (out.Kind == ValueKind::Real || right.Kind == ValueKind::Real) {
+                const double a = AsDouble(out);
+                const double b = AsDouble(right);
+                if (!RealResult(plus ? a + b : a - b, out)) return false;
+            } else {
+                out.Integer = plus ? CheckedAdd(out.Integer, right.Integer) : CheckedSub(out.Integer, right.Integer);
+            }
+        }
+        return true;
+    }
+    }
+    return false;
+}
+
+// A built-in function with one parameter (the mathematical ones; "zufall" draws from the process's
+// generator, an effect, and stays on the plain path). It computes on a stack of its own.
+bool TInterpreter::FastFunction(TFastStatement& s, TFastNode& node, TFastValue& out) {
+    const TVariant* value = LookupInText(node.Name);
+    if (!value || value->Kind() != ValueKind::Methode) return false;
+    const TMethode* methode = value->AsMethode();
+    if (!methode || methode->Category != TMethodCategory::Function || methode->Parameters.size() != 1 ||
+        node.Operands.size() != 1 || !methode->Result)
+        return false;
+    std::string unused;
+    if (!FastOperand(s, node.Operands[0], out) || !IsNumber(out.Kind) ||
+        !ConvertFor(methode->Parameters[0].Kind, out, unused))
+        return false;
+    TStack& stack = *fastStack_;
+    while (stack.Top() > 0)
+        stack.Drop();
+    Push(stack, out);
+    methode->Function(*methode->Space, stack);
+    if (stack.Top() != 1) return false;
+    const TVariant& result = *stack.Peek();
+    if (result.Kind() != methode->Result->Kind || !IsNumber(result.Kind())) return false;
+    return Read(result, out);
+}
+
+// The arguments of a call, each converted for its parameter into Values (and a variable
+// parameter's value object into References).
+bool TInterpreter::FastArguments(TFastStatement& s, const TMethode& methode) {
+    const std::size_t count = methode.Parameters.size();
+    if (s.Arguments.size() != count) return false;
+    s.Values.resize(count);
+    s.Texts.resize(count);
+    s.References.assign(count, nullptr);
+    for (std::size_t i = 0; i < count; ++i) {
+        const TParameter& parameter = methode.Parameters[i];
+        // Only a user method binds variable parameters; any other method evaluates every argument.
+        if (parameter.ByReference && methode.Category == TMethodCategory::UserMethod) {
+            // A variable given by its name alone: the plain path's designator, without a chain.
+            const TFastNode& node = s.Nodes[static_cast<std::size_t>(s.Arguments[i])];
+            if (node.Kind != N::Variable) return false;
+            TVariant* value = LookupInText(node.Name);
+            if (!value || value->Kind() != parameter.Kind) return false;
+            if (value->Kind() == ValueKind::Objekt &&
+                (!value->AsObject() || value->AsObject()->ClassId() != parameter.ClassId))
+                return false;
+            s.References[i] = value;
+            continue;
+        }
+        if (!FastOperand(s, s.Arguments[i], s.Values[i]) || !ConvertFor(parameter.Kind, s.Values[i], s.Texts[i]))
+            return false;
+        // A text is copied here, where a failed allocation still leaves the plain path to run: the
+        // commit only moves it.
+        if (s.Values[i].Kind == ValueKind::String && s.Values[i].Text != &s.Texts[i]) {
+            s.Texts[i] = *s.Values[i].Text;
+            s.Values[i].Text = &s.Texts[i];
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The statements
+
+bool TInterpreter::RunFastAssignment(TFastStatement& s) {
+    TVariant* target = LookupInText(s.Name);
+    // An attribute reached through a variable parameter asks whether it may be written: plain path.
+    if (!target || target->Kind() == ValueKind::Methode || target->Attribut) return false;
+    TFastValue value;
+    std::string* owned = nullptr;
+    const bool usual = Attempt([&] {
+        std::string& text = s.Texts.empty() ? s.Texts.emplace_back() : s.Texts[0];
+        if (!FastOperand(s, s.Expression, value) || !ConvertFor(target->Kind(), value, text)) return false;
+        if (value.Kind != ValueKind::String) return true;
+        // The text to store, in a string of this statement that the commit may take over: a sum's
+        // buffer, or a copy made here, where a failed allocation still leaves the plain path to run.
+        std::string& buffer = s.Nodes[static_cast<std::size_t>(s.Expression)].Buffer;
+        if (value.Text == &buffer) {
+            owned = &buffer;
+        } else {
+            if (value.Text != &text) text = *value.Text;
+            owned = &text;
+        }
+        return true;
+    });
+    if (!usual) return false;
+    if (owned)
+        target->SetString(std::move(*owned));
+    else
+        Store(*target, value);
+    scanner_.ResumeAt(s.Next);
+    return true;
+}
+
+bool TInterpreter::RunFastUserCall(TFastStatement& s) {
+    const TVariant* value = LookupInText(s.Name);
+    if (!value || value->Kind() != ValueKind::Methode || value->AsMethode() != s.Methode) return false;
+    TMethode& methode = *value->AsMethode();
+    if (CallRefused(methode)) return false;
+    // The arguments are read among the caller's names, as the plain path's binding does with the
+    // new scope hidden.
+    if (!Attempt([&] { return FastArguments(s, methode); })) return false;
+    varSpace_->OpenScope();
+    for (std::size_t i = 0; i < methode.Parameters.size(); ++i) {
+        const TParameter& parameter = methode.Parameters[i];
+        if (s.References[i]) {
+            varSpace_->DeclareShared(parameter.Name, *s.References[i], true);
+            continue;
+        }
+        std::unique_ptr<TVariant> bound = varSpace_->NewValue();
+        if (s.Values[i].Kind == ValueKind::String)
+            bound->SetString(std::move(s.Texts[i]));
+        else
+            Store(*bound, s.Values[i]);
+        varSpace_->Declare(parameter.Name, std::move(bound), false, false);
+    }
+    stack_->PushRecord(TAblaufsteuerung::MethodReturn, s.End);
+    ++pendingCalls_;
+    scanner_.ResumeAt(s.Next);
+    return true;
+}
+
+bool TInterpreter::RunFastObjectCall(TFastStatement& s) {
+    const TVariant* value = LookupInText(s.Name);
+    TObjekt* objekt = value && value->Kind() == ValueKind::Objekt ? value->AsObject() : nullptr;
+    if (!objekt || objekt->FindAttribute(s.Member)) return false;
+    TMethode* methode = objekt->FindMethod(s.Member);
+    if (!methode || methode->Result ||
+        (methode->Category != TMethodCategory::ClassMethod && methode->Category != TMethodCategory::Setter))
+        return false;
+    if (!Attempt([&] { return FastArguments(s, *methode); })) return false;
+    for (std::size_t i = 0; i < s.Values.size(); ++i) {
+        if (s.Values[i].Kind == ValueKind::String)
+            stack_->PushString(std::move(s.Texts[i]));
+        else
+            Push(*stack_, s.Values[i]);
+    }
+    try {
+        if (methode->Category == TMethodCategory::Setter)
+            methode->CallSetter(*stack_);
+        else if (methode->OwnerObject)
+            methode->OwnerObject->CallMethod(methode->Number, *stack_);
+    } catch (...) {
+        // The method's fault points where the plain path stands then: at the ")" just read.
+        scanner_.SetPosition(s.CloseParen);
+        Next();
+        throw;
+    }
+    scanner_.ResumeAt(s.Next);
+    return true;
+}
+
+bool TInterpreter::RunFastCondition(TFastStatement& s) {
+    TFastValue condition;
+    if (!Attempt([&] { return FastOperand(s, s.Expression, condition) && condition.Kind == ValueKind::Boolean; }))
+        return false;
+    if (condition.Boolean) {
+        stack_->PushControl(TAblaufsteuerung::ThenPart);
+        scanner_.ResumeAt(s.Next);
+        return true;
+    }
+    if (!s.FalseKnown) {
+        // The branch to skip is read the first time it is skipped, as the plain path reads it.
+        const TScanner::TPlace place = scanner_.Place();
+        scanner_.SetPosition(s.End);
+        const TokenKind stop = ReadFalseBranch();
+        s.FalseNext = BlanksPassed(scanner_.GetPosition());
+        scanner_.Restore(place);
+        // A branch without "*wenn" ends the program: that stays the plain path's.
+        if (stop == K::OEOF) return false;
+        s.FalseKnown = true;
+        s.FalseElse = stop == K::KSonst;
+    }
+    if (s.FalseElse) stack_->PushControl(TAblaufsteuerung::ElsePart);
+    scanner_.ResumeAt(s.FalseNext);
+    return true;
+}
+
+// "*wenn" closing a part that is open.
+bool TInterpreter::RunFastConditionEnd(const TFastStatement& s) {
+    const TVariant* top = stack_->Peek();
+    if (!top || top->Kind() != ValueKind::Ablaufsteuerung) return false;
+    const TAblaufsteuerung code = top->AsControl();
+    if (code != TAblaufsteuerung::ThenPart && code != TAblaufsteuerung::ElsePart) return false;
+    stack_->PopControl();
+    scanner_.ResumeAt(s.Next);
+    return true;
+}
+
+// "ende" of a method whose call is pending: ReturnFromMethod, once its record is known to be there.
+bool TInterpreter::RunFastReturn() {
+    const TVariant* code = stack_->PeekBelow(0);
+    const TVariant* position = stack_->PeekBelow(1);
+    if (!position || code->Kind() != ValueKind::Ablaufsteuerung || code->AsControl() != TAblaufsteuerung::MethodReturn ||
+        position->Kind() != ValueKind::Integer)
+        return false;
+    stack_->PopControl();
+    --pendingCalls_;
+    scanner_.ResumeAt(stack_->PopInteger());
+    ForgetWindowsOfInnermostScope();
+    varSpace_->CloseScope();
+    return true;
+}
+
+} // namespace qor
