@@ -560,6 +560,19 @@ void TTurtle::Probe(TDrawCanvas& surface) {
     aheadPoint_ = SomethingAt(surface, aheadX, aheadY);
 }
 
+bool TTurtle::ProbeReads(TDrawCanvas& surface, const TRect& area) {
+    try {
+        for (const auto& [x, y] : {std::pair{x_, y_}, Head().Ahead}) {
+            const std::int32_t px = surface.ToScreenX(x);
+            const std::int32_t py = surface.ToScreenY(y);
+            if (px >= area.Left && px < area.Right && py >= area.Top && py < area.Bottom) return true;
+        }
+    } catch (const TNumericFault&) {
+        return true; // the probe meets the fault where it always did
+    }
+    return false;
+}
+
 std::uint8_t TTurtle::ProbeReadings() const {
     return static_cast<std::uint8_t>((onPoint_ ? 1 : 0) | (aheadPoint_ ? 2 : 0));
 }

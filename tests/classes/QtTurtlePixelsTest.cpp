@@ -3,6 +3,7 @@
 #include "ClassTestSupport.h"
 #include "base/UCp1252.h"
 #include "classes/UFenster.h"
+#include "classes/ULinie.h"
 #include "classes/URechteck.h"
 #include "classes/UTurtle.h"
 #include "qt/UQtBitmap.h"
@@ -198,4 +199,34 @@ TEST(QtTurtleTrail, DrawnInOneGoItShowsWhatItShowedAsItGrew) {
     EXPECT_EQ(actual, expected);
     // The last round's pen lies on top where the rounds overlap.
     EXPECT_EQ(actual.pixel(kOx + 10, kOy) & 0xFFFFFF, static_cast<QRgb>(0x0000C8)) << "blue, the last round's";
+}
+
+// A refresh probes the static layer instead of drawing the figures when no figure reaches the
+// probed pixels; a wide line's round end reaches beyond its end point. At every place along the
+// line, across its end and past it, the sensors must read what a full paint gives them.
+TEST(QtTurtleSensors, ARefreshReadsWhatAPaintReadsAcrossTheEndOfAWideLine) {
+    TQtHeadlessPlatform platform;
+    const std::unique_ptr<TZeichenfensterForm> form = platform.CreateZeichenfensterForm();
+    TDrawCanvas surface(form->PaintBox(), platform);
+    surface.Resize();
+    TLinie line("line", false, nullptr);
+    Call(line, "endpunkteSetzen", {-20, 0, 20, 0});
+    Write(line, Utf8ToCp1252("linienStärke"), 9);
+    WriteColour(line, "farbe", 255, 0, 0); // black would count as the axes' colour
+    TTurtle t("t", false, nullptr);
+    surface.AddFigure(line);
+    surface.AddFigure(t);
+    int seenPastTheEnd = 0;
+    bool seenAtLast = true;
+    for (double x = 10; x <= 34; x += 1) {
+        PlaceAt(t, x, 0);
+        surface.Refresh();
+        const std::pair refreshed{t.OnPoint(), t.AheadPoint()};
+        surface.Paint();
+        EXPECT_EQ(refreshed, std::pair(t.OnPoint(), t.AheadPoint())) << x;
+        seenPastTheEnd += x > 20 && t.OnPoint();
+        seenAtLast = t.OnPoint() || t.AheadPoint();
+    }
+    EXPECT_GT(seenPastTheEnd, 0) << "the line's end should reach beyond its end point";
+    EXPECT_FALSE(seenAtLast) << "the walk should leave the line behind";
 }
