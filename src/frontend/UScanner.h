@@ -339,7 +339,6 @@ private:
     std::uint64_t textGeneration_ = 0;
 };
 
-
 // Highlights one line and indents it: fills Styles (0 keyword, 1 string, 2 plain, 3 comment,
 // 4 number; one more code 2 at the end), InComment, Indent and NextIndent of info, replaces the
 // leading blanks by Indent blanks, and returns the number of characters inserted (negative when

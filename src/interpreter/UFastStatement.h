@@ -16,7 +16,9 @@
 
 namespace qor {
 
+class TAttribut;
 class TMethode;
+class TObjekt;
 
 // A value computed on the fast path: numbers and truth values in place, a text by the string that
 // holds it (a variable's, a literal's or a node's buffer), valid while the statement runs.
@@ -41,24 +43,41 @@ enum class TFastNodeKind : std::uint8_t {
     AndOr,      // operands joined by und and oder
 };
 
+// A name's lookup as the node or statement found it last, while the variable space's generation
+// (twice, plus ParameterBinding) stays what it was then.
+struct TFastLookup {
+    std::uint64_t Generation = ~std::uint64_t{0};
+    TVariant* Value = nullptr;
+};
+
+// What an object's FindAttribute and FindMethod gave for a member, while that object lives.
+struct TFastMember {
+    const TObjekt* Objekt = nullptr;
+    std::weak_ptr<const void> Life;
+    TAttribut* Attribute = nullptr;
+    TMethode* Methode = nullptr;
+};
+
 struct TFastNode {
     TFastNodeKind Kind = TFastNodeKind::Constant;
+    TFastMember Of;                 // of Member
+    TFastLookup Found;              // of Name
     TokenKind Op = TokenKind::OEOF; // the comparison's operator
     std::string_view Name;          // views of the scanner's text, as the plain path looks them up
     std::string_view Member;
     TFastValue Constant;
-    std::string Literal;                 // a text constant
-    std::vector<std::int32_t> Operands;  // node indices
-    std::vector<TokenKind> Ops;          // Ops[i - 1] stands between Operands[i - 1] and Operands[i]
-    std::string Buffer;                  // a sum's text
+    std::string Literal;                // a text constant
+    std::vector<std::int32_t> Operands; // node indices
+    std::vector<TokenKind> Ops;         // Ops[i - 1] stands between Operands[i - 1] and Operands[i]
+    std::string Buffer;                 // a sum's text
 };
 
 enum class TFastStatementKind : std::uint8_t {
-    None,       // a shape the fast path does not know: always the plain path
-    Assignment, // name := expression
-    UserCall,   // name(arguments), a method of the program
-    ObjectCall, // name.member(arguments), a method or setter of an object
-    Condition,  // wenn expression dann
+    None,         // a shape the fast path does not know: always the plain path
+    Assignment,   // name := expression
+    UserCall,     // name(arguments), a method of the program
+    ObjectCall,   // name.member(arguments), a method or setter of an object
+    Condition,    // wenn expression dann
     ConditionEnd, // *wenn
     Return,       // ende
     LoopEnd,      // *wiederhole of a counted loop with passes left
@@ -70,13 +89,17 @@ struct TFastStatement {
     std::vector<TFastNode> Nodes;
     std::string_view Name;
     std::string_view Member;
-    std::int32_t Expression = -1;       // the assignment's value, the condition
+    TFastLookup Found;                   // of Name
+    TFastMember Of;                      // of Member
+    std::int32_t Expression = -1;        // the assignment's value, the condition
     std::vector<std::int32_t> Arguments; // the root node of each argument
     // Scratch of one run: the arguments' values (converted for their parameters), their texts, and
     // a variable parameter's value object.
     std::vector<TFastValue> Values;
     std::vector<std::string> Texts;
     std::vector<TVariant*> References;
+    // A user call: the parameters' entries in the variable space's index.
+    std::vector<void*> Handles;
     // Where the plain path leaves the scanner after the statement: the end of a call (where its
     // method returns to), and the next statement, blanks passed.
     std::int32_t End = 0;
@@ -90,6 +113,10 @@ struct TFastStatement {
     bool FalseElse = false;
     std::int32_t FalseNext = 0;
     bool FalseNextAtEnd = false;
+    // A jump of "ende" or "*wiederhole": the last position jumped to, and the next statement there.
+    std::int32_t Jump = 0;
+    std::int32_t JumpNext = 0;
+    bool JumpNextAtEnd = false;
 };
 
 struct TFastSlot {

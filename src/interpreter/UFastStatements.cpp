@@ -24,7 +24,7 @@ using S = TFastStatementKind;
 // Brackets deeper than this are left to the plain path, which counts them against its own bound.
 constexpr int kMaxFastDepth = 32;
 
-double AsDouble(const TFastValue& value) {
+[[gnu::always_inline]] inline double AsDouble(const TFastValue& value) {
     return value.Kind == ValueKind::Real ? value.Real : static_cast<double>(value.Integer);
 }
 
@@ -39,7 +39,7 @@ void AppendText(std::string& out, const TFastValue& value) {
 }
 
 // A value of the variable space, as far as the fast path computes with it.
-bool Read(const TVariant& variable, TFastValue& out) {
+[[gnu::always_inline]] inline bool Read(const TVariant& variable, TFastValue& out) {
     out.Kind = variable.Kind();
     switch (out.Kind) {
     case ValueKind::Integer: out.Integer = variable.AsInteger(); return true;
@@ -50,7 +50,7 @@ bool Read(const TVariant& variable, TFastValue& out) {
     }
 }
 
-bool RealResult(double x, TFastValue& out) {
+[[gnu::always_inline]] inline bool RealResult(double x, TFastValue& out) {
     if (!std::isfinite(x)) return false;
     out.Kind = ValueKind::Real;
     out.Real = x;
@@ -59,7 +59,7 @@ bool RealResult(double x, TFastValue& out) {
 
 // The value made fit for a destination of that kind the way the plain path converts, when the
 // conversion is one of the usual ones; text is where a number's text goes.
-bool ConvertFor(ValueKind kind, TFastValue& value, std::string& text) {
+[[gnu::always_inline]] inline bool ConvertFor(ValueKind kind, TFastValue& value, std::string& text) {
     switch (kind) {
     case ValueKind::Integer: return value.Kind == ValueKind::Integer;
     case ValueKind::Boolean: return value.Kind == ValueKind::Boolean;
@@ -85,7 +85,7 @@ bool ConvertFor(ValueKind kind, TFastValue& value, std::string& text) {
     }
 }
 
-void Store(TVariant& target, const TFastValue& value) {
+[[gnu::always_inline]] inline void Store(TVariant& target, const TFastValue& value) {
     switch (value.Kind) {
     case ValueKind::Integer: target.SetInteger(value.Integer); break;
     case ValueKind::Real: target.SetReal(value.Real); break;
@@ -130,6 +130,17 @@ std::int32_t AddNode(TFastStatement& s, TFastNodeKind kind) {
 // ---------------------------------------------------------------------------------------------
 // The slots
 
+// An object's lists of attributes and methods are made with the object and stay as they are, so
+// what its FindAttribute and FindMethod give for a member holds while the object lives.
+const TFastMember& TInterpreter::MemberOf(const TObjekt& objekt, std::string_view member, TFastMember& memo) {
+    if (memo.Objekt == &objekt && !memo.Life.expired()) return memo;
+    memo.Objekt = &objekt;
+    memo.Life = objekt.LifeToken();
+    memo.Attribute = objekt.FindAttribute(member);
+    memo.Methode = memo.Attribute ? nullptr : objekt.FindMethod(member);
+    return memo;
+}
+
 bool TInterpreter::RunFast(std::int32_t position, TokenKind& token) {
     if (fastSlots_.empty() || withObject_ || scanner_.AtEnd()) return false;
     TFastStatement& s = DecodedAt(position);
@@ -143,13 +154,10 @@ bool TInterpreter::RunFast(std::int32_t position, TokenKind& token) {
     case S::ObjectCall: ran = RunFastObjectCall(s); break;
     case S::Condition: ran = RunFastCondition(s); break;
     case S::ConditionEnd: ran = RunFastConditionEnd(s); break;
-    case S::Return: ran = RunFastReturn(); break;
+    case S::Return: ran = RunFastReturn(s); break;
     case S::LoopEnd:
         ran = RepeatCountedInPlace();
-        if (ran) {
-            scanner_.ResumeAt(scanner_.GetPosition(), false);
-            scanner_.SkipBlanks();
-        }
+        if (ran) ResumeAfterJump(s, scanner_.GetPosition());
         break;
     }
     if (!ran) token = K::OEOF;
@@ -203,7 +211,8 @@ void TInterpreter::Decode(TFastStatement& s) {
     if (after == K::Doppelpunktgleich) {
         s.Expression = DecodeAndOr(s, next, 0);
         if (s.Expression < 0) return;
-        s.Next = BlanksPassed(scanner_.TokenStart(), s.NextAtEnd); // the token after the expression is given back
+        s.Next =
+            BlanksPassed(scanner_.TokenStart(), s.NextAtEnd); // the token after the expression is given back
         s.Kind = S::Assignment;
         return;
     }
@@ -211,9 +220,8 @@ void TInterpreter::Decode(TFastStatement& s) {
         if (DecodeArguments(s, s.Arguments, 0) < 0) return;
         s.End = scanner_.GetPosition();
         // The plain path reads the first token of the body for a "." chain on the call.
-        const TVariant* value = LookupInText(s.Name);
-        const TMethode* methode =
-            value && value->Kind() == ValueKind::Methode ? value->AsMethode() : nullptr;
+        const TVariant* value = LookupFound(s.Name, s.Found);
+        const TMethode* methode = value && value->Kind() == ValueKind::Methode ? value->AsMethode() : nullptr;
         if (!methode || methode->Category != TMethodCategory::UserMethod) return;
         s.Next = BlanksPassed(methode->BodyPosition, s.NextAtEnd);
         scanner_.SetPosition(methode->BodyPosition);
@@ -241,7 +249,8 @@ std::int32_t TInterpreter::BlanksPassed(std::int32_t position, bool& atEnd) {
 
 // The arguments after "(" up to ")": CloseParen is set to where the scan of ")" began. -1 when
 // the list is not a plain list of expressions.
-std::int32_t TInterpreter::DecodeArguments(TFastStatement& s, std::vector<std::int32_t>& arguments, int depth) {
+std::int32_t TInterpreter::DecodeArguments(TFastStatement& s, std::vector<std::int32_t>& arguments,
+                                           int depth) {
     if (Next() == K::KlammerZu) {
         s.CloseParen = scanner_.TokenStart();
         return 0;
@@ -399,9 +408,9 @@ std::int32_t TInterpreter::DecodePrimary(TFastStatement& s, TokenKind token, Tok
 
 // Variables and numbers in place, anything else by FastEval.
 inline bool TInterpreter::FastOperand(TFastStatement& s, std::int32_t index, TFastValue& out) {
-    const TFastNode& node = s.Nodes[static_cast<std::size_t>(index)];
+    TFastNode& node = s.Nodes[static_cast<std::size_t>(index)];
     if (node.Kind == N::Variable) {
-        const TVariant* value = LookupInText(node.Name);
+        const TVariant* value = LookupFound(node.Name, node.Found);
         return value && Read(*value, out);
     }
     if (node.Kind == N::Constant && node.Constant.Kind != ValueKind::String) {
@@ -419,13 +428,13 @@ bool TInterpreter::FastEval(TFastStatement& s, std::int32_t index, TFastValue& o
         if (out.Kind == ValueKind::String) out.Text = &node.Literal;
         return true;
     case N::Variable: {
-        const TVariant* value = LookupInText(node.Name);
+        const TVariant* value = LookupFound(node.Name, node.Found);
         return value && Read(*value, out);
     }
     case N::Attribute: {
-        const TVariant* value = LookupInText(node.Name);
+        const TVariant* value = LookupFound(node.Name, node.Found);
         const TObjekt* objekt = value && value->Kind() == ValueKind::Objekt ? value->AsObject() : nullptr;
-        const TAttribut* attribute = objekt ? objekt->FindAttribute(node.Member) : nullptr;
+        const TAttribut* attribute = objekt ? MemberOf(*objekt, node.Member, node.Of).Attribute : nullptr;
         return attribute && Read(attribute->Value, out);
     }
     case N::Function: return FastFunction(s, node, out);
@@ -459,7 +468,8 @@ bool TInterpreter::FastEval(TFastStatement& s, std::int32_t index, TFastValue& o
         TFastValue right;
         for (std::size_t i = 1; i < node.Operands.size(); ++i) {
             if (!FastOperand(s, node.Operands[i], right) || right.Kind != ValueKind::Boolean) return false;
-            out.Boolean = node.Ops[i - 1] == K::KUnd ? out.Boolean && right.Boolean : out.Boolean || right.Boolean;
+            out.Boolean =
+                node.Ops[i - 1] == K::KUnd ? out.Boolean && right.Boolean : out.Boolean || right.Boolean;
         }
         return true;
     }
@@ -474,7 +484,8 @@ bool TInterpreter::FastEval(TFastStatement& s, std::int32_t index, TFastValue& o
                 const double b = AsDouble(right);
                 if (!RealResult(times ? a * b : CheckedRealDiv(a, b), out)) return false;
             } else {
-                out.Integer = times ? CheckedMul(out.Integer, right.Integer) : CheckedDiv(out.Integer, right.Integer);
+                out.Integer =
+                    times ? CheckedMul(out.Integer, right.Integer) : CheckedDiv(out.Integer, right.Integer);
             }
         }
         return true;
@@ -503,7 +514,8 @@ bool TInterpreter::FastEval(TFastStatement& s, std::int32_t index, TFastValue& o
                 const double b = AsDouble(right);
                 if (!RealResult(plus ? a + b : a - b, out)) return false;
             } else {
-                out.Integer = plus ? CheckedAdd(out.Integer, right.Integer) : CheckedSub(out.Integer, right.Integer);
+                out.Integer =
+                    plus ? CheckedAdd(out.Integer, right.Integer) : CheckedSub(out.Integer, right.Integer);
             }
         }
         return true;
@@ -515,7 +527,7 @@ bool TInterpreter::FastEval(TFastStatement& s, std::int32_t index, TFastValue& o
 // A built-in function with one parameter (the mathematical ones; "zufall" draws from the process's
 // generator, an effect, and stays on the plain path). It computes on a stack of its own.
 bool TInterpreter::FastFunction(TFastStatement& s, TFastNode& node, TFastValue& out) {
-    const TVariant* value = LookupInText(node.Name);
+    const TVariant* value = LookupFound(node.Name, node.Found);
     if (!value || value->Kind() != ValueKind::Methode) return false;
     const TMethode* methode = value->AsMethode();
     if (!methode || methode->Category != TMethodCategory::Function || methode->Parameters.size() != 1 ||
@@ -549,9 +561,9 @@ bool TInterpreter::FastArguments(TFastStatement& s, const TMethode& methode) {
         // Only a user method binds variable parameters; any other method evaluates every argument.
         if (parameter.ByReference && methode.Category == TMethodCategory::UserMethod) {
             // A variable given by its name alone: the plain path's designator, without a chain.
-            const TFastNode& node = s.Nodes[static_cast<std::size_t>(s.Arguments[i])];
+            TFastNode& node = s.Nodes[static_cast<std::size_t>(s.Arguments[i])];
             if (node.Kind != N::Variable) return false;
-            TVariant* value = LookupInText(node.Name);
+            TVariant* value = LookupFound(node.Name, node.Found);
             if (!value || value->Kind() != parameter.Kind) return false;
             if (value->Kind() == ValueKind::Objekt &&
                 (!value->AsObject() || value->AsObject()->ClassId() != parameter.ClassId))
@@ -559,7 +571,8 @@ bool TInterpreter::FastArguments(TFastStatement& s, const TMethode& methode) {
             s.References[i] = value;
             continue;
         }
-        if (!FastOperand(s, s.Arguments[i], s.Values[i]) || !ConvertFor(parameter.Kind, s.Values[i], s.Texts[i]))
+        if (!FastOperand(s, s.Arguments[i], s.Values[i]) ||
+            !ConvertFor(parameter.Kind, s.Values[i], s.Texts[i]))
             return false;
         // A text is copied here, where a failed allocation still leaves the plain path to run: the
         // commit only moves it.
@@ -575,7 +588,7 @@ bool TInterpreter::FastArguments(TFastStatement& s, const TMethode& methode) {
 // The statements
 
 bool TInterpreter::RunFastAssignment(TFastStatement& s) {
-    TVariant* target = LookupInText(s.Name);
+    TVariant* target = LookupFound(s.Name, s.Found);
     // An attribute reached through a variable parameter asks whether it may be written: plain path.
     if (!target || target->Kind() == ValueKind::Methode || target->Attribut) return false;
     TFastValue value;
@@ -605,18 +618,24 @@ bool TInterpreter::RunFastAssignment(TFastStatement& s) {
 }
 
 bool TInterpreter::RunFastUserCall(TFastStatement& s) {
-    const TVariant* value = LookupInText(s.Name);
+    const TVariant* value = LookupFound(s.Name, s.Found);
     if (!value || value->Kind() != ValueKind::Methode || value->AsMethode() != s.Methode) return false;
     TMethode& methode = *value->AsMethode();
     if (CallRefused(methode)) return false;
     // The arguments are read among the caller's names, as the plain path's binding does with the
     // new scope hidden.
     if (!Attempt([&] { return FastArguments(s, methode); })) return false;
+    const std::size_t count = methode.Parameters.size();
+    if (s.Handles.size() != count) {
+        s.Handles.clear();
+        for (const TParameter& parameter : methode.Parameters)
+            s.Handles.push_back(varSpace_->HandleOf(parameter.Name));
+    }
     varSpace_->OpenScope();
-    for (std::size_t i = 0; i < methode.Parameters.size(); ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         const TParameter& parameter = methode.Parameters[i];
         if (s.References[i]) {
-            varSpace_->DeclareShared(parameter.Name, *s.References[i], true);
+            varSpace_->DeclareShared(s.Handles[i], parameter.Name, *s.References[i]);
             continue;
         }
         std::unique_ptr<TVariant> bound = varSpace_->NewValue();
@@ -624,7 +643,7 @@ bool TInterpreter::RunFastUserCall(TFastStatement& s) {
             bound->SetString(std::move(s.Texts[i]));
         else
             Store(*bound, s.Values[i]);
-        varSpace_->Declare(parameter.Name, std::move(bound), false, false);
+        varSpace_->Declare(s.Handles[i], parameter.Name, std::move(bound));
     }
     stack_->PushRecord(TAblaufsteuerung::MethodReturn, s.End);
     ++pendingCalls_;
@@ -633,10 +652,11 @@ bool TInterpreter::RunFastUserCall(TFastStatement& s) {
 }
 
 bool TInterpreter::RunFastObjectCall(TFastStatement& s) {
-    const TVariant* value = LookupInText(s.Name);
+    const TVariant* value = LookupFound(s.Name, s.Found);
     TObjekt* objekt = value && value->Kind() == ValueKind::Objekt ? value->AsObject() : nullptr;
-    if (!objekt || objekt->FindAttribute(s.Member)) return false;
-    TMethode* methode = objekt->FindMethod(s.Member);
+    if (!objekt) return false;
+    const TFastMember& member = MemberOf(*objekt, s.Member, s.Of);
+    TMethode* methode = member.Attribute ? nullptr : member.Methode;
     if (!methode || methode->Result ||
         (methode->Category != TMethodCategory::ClassMethod && methode->Category != TMethodCategory::Setter))
         return false;
@@ -664,7 +684,8 @@ bool TInterpreter::RunFastObjectCall(TFastStatement& s) {
 
 bool TInterpreter::RunFastCondition(TFastStatement& s) {
     TFastValue condition;
-    if (!Attempt([&] { return FastOperand(s, s.Expression, condition) && condition.Kind == ValueKind::Boolean; }))
+    if (!Attempt(
+            [&] { return FastOperand(s, s.Expression, condition) && condition.Kind == ValueKind::Boolean; }))
         return false;
     if (condition.Boolean) {
         stack_->PushControl(TAblaufsteuerung::ThenPart);
@@ -700,19 +721,30 @@ bool TInterpreter::RunFastConditionEnd(const TFastStatement& s) {
 }
 
 // "ende" of a method whose call is pending: ReturnFromMethod, once its record is known to be there.
-bool TInterpreter::RunFastReturn() {
+bool TInterpreter::RunFastReturn(TFastStatement& s) {
     const TVariant* code = stack_->PeekBelow(0);
     const TVariant* position = stack_->PeekBelow(1);
-    if (!position || code->Kind() != ValueKind::Ablaufsteuerung || code->AsControl() != TAblaufsteuerung::MethodReturn ||
-        position->Kind() != ValueKind::Integer)
+    if (!position || code->Kind() != ValueKind::Ablaufsteuerung ||
+        code->AsControl() != TAblaufsteuerung::MethodReturn || position->Kind() != ValueKind::Integer)
         return false;
     stack_->PopControl();
     --pendingCalls_;
-    scanner_.ResumeAt(stack_->PopInteger(), false);
+    const std::int32_t back = stack_->PopInteger();
     ForgetWindowsOfInnermostScope();
     varSpace_->CloseScope();
-    scanner_.SkipBlanks();
+    ResumeAfterJump(s, back);
     return true;
+}
+
+// The scanner at a position jumped to, its blanks passed: remembered for the position jumped to last.
+void TInterpreter::ResumeAfterJump(TFastStatement& s, std::int32_t position) {
+    if (position == s.Jump) return scanner_.ResumeAt(s.JumpNext, s.JumpNextAtEnd);
+    // A jump stays inside the text: AtEnd was false at the start of the step and stays so.
+    scanner_.ResumeAt(position, false);
+    scanner_.SkipBlanks();
+    s.Jump = position;
+    s.JumpNext = scanner_.GetPosition();
+    s.JumpNextAtEnd = scanner_.AtEnd();
 }
 
 } // namespace qor

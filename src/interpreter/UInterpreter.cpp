@@ -161,7 +161,8 @@ void TInterpreter::UseFastPaths(bool on) {
     }
 }
 
-TVariant* TInterpreter::LookUpAndRemember(std::string_view name, TLookupMemo& memo, std::uint64_t generation) {
+TVariant* TInterpreter::LookUpAndRemember(std::string_view name, TLookupMemo& memo,
+                                          std::uint64_t generation) {
     memo.Name = name.data();
     memo.Generation = generation;
     return memo.Value = varSpace_->LookupAndRemember(name, memo.Remembered);

@@ -87,8 +87,8 @@ public:
     TObjekt* WithObject() const { return withLife_.expired() ? nullptr : withObject_; }
 
     // The fast paths: the scanner's remembered tokens, the variable space's name index, the
-    // lookups remembered by the place of the name and the decoded statements. Switched off, the run takes the plain way, which
-    // gives the same steps, errors and values.
+    // lookups remembered by the place of the name and the decoded statements. Switched off, the run takes the
+    // plain way, which gives the same steps, errors and values.
     void UseFastPaths(bool on);
 
     std::int32_t LoopDepth() const { return loopDepth_; }
@@ -184,7 +184,7 @@ private:
         TVariant* Value = nullptr;
         TVarSpace::TRememberedLookup Remembered;
     };
-    TVariant* LookupInText(std::string_view name) {
+    [[gnu::always_inline]] TVariant* LookupInText(std::string_view name) {
         if (lookupMemo_.empty()) return varSpace_->Lookup(name);
         const std::uint64_t generation = varSpace_->Generation() * 2 + (varSpace_->ParameterBinding ? 1 : 0);
         TLookupMemo& memo = lookupMemo_[reinterpret_cast<std::uintptr_t>(name.data()) % kLookupMemoSlots];
@@ -198,6 +198,13 @@ private:
         return LookUpAndRemember(name, memo, generation);
     }
     TVariant* LookUpAndRemember(std::string_view name, TLookupMemo& memo, std::uint64_t generation);
+    // LookupInText for a decoded name, first asking what it found there last.
+    [[gnu::always_inline]] TVariant* LookupFound(std::string_view name, TFastLookup& found) {
+        const std::uint64_t generation = varSpace_->Generation() * 2 + (varSpace_->ParameterBinding ? 1 : 0);
+        if (found.Generation == generation) return found.Value;
+        found.Generation = generation;
+        return found.Value = LookupInText(name);
+    }
     static constexpr std::size_t kLookupMemoSlots = 4096;
 
     // Decoded statements (UFastStatements.cpp). RunFast runs the statement at position when it has
@@ -209,8 +216,8 @@ private:
     std::int32_t BlanksPassed(std::int32_t position, bool& atEnd);
     std::int32_t DecodeAndOr(TFastStatement& s, TokenKind& next, int depth);
     using TDecodeLevel = std::int32_t (TInterpreter::*)(TFastStatement&, TokenKind&, int);
-    std::int32_t DecodeJoined(TFastStatement& s, TokenKind& next, int depth, TFastNodeKind kind, TokenKind op1,
-                              TokenKind op2, TDecodeLevel lower);
+    std::int32_t DecodeJoined(TFastStatement& s, TokenKind& next, int depth, TFastNodeKind kind,
+                              TokenKind op1, TokenKind op2, TDecodeLevel lower);
     std::int32_t DecodeComparison(TFastStatement& s, TokenKind& next, int depth);
     std::int32_t DecodeSum(TFastStatement& s, TokenKind& next, int depth);
     std::int32_t DecodeTerm(TFastStatement& s, TokenKind& next, int depth);
@@ -220,13 +227,15 @@ private:
     bool FastEval(TFastStatement& s, std::int32_t index, TFastValue& out);
     [[gnu::always_inline]] bool FastOperand(TFastStatement& s, std::int32_t index, TFastValue& out);
     bool FastFunction(TFastStatement& s, TFastNode& node, TFastValue& out);
+    static const TFastMember& MemberOf(const TObjekt& objekt, std::string_view member, TFastMember& memo);
     bool FastArguments(TFastStatement& s, const TMethode& methode);
     bool RunFastAssignment(TFastStatement& s);
     bool RunFastUserCall(TFastStatement& s);
     bool RunFastObjectCall(TFastStatement& s);
     bool RunFastCondition(TFastStatement& s);
     bool RunFastConditionEnd(const TFastStatement& s);
-    bool RunFastReturn();
+    bool RunFastReturn(TFastStatement& s);
+    void ResumeAfterJump(TFastStatement& s, std::int32_t position);
     // What SkipFalseBranch reads: the token it stops after (OEOF, "*wenn" or "sonst").
     TokenKind ReadFalseBranch();
 
@@ -258,9 +267,9 @@ private:
     std::optional<TFehler> error_;
     std::vector<TLookupMemo> lookupMemo_; // direct-mapped by the name's place; empty when switched off
     static constexpr std::size_t kFastSlots = 4096;
-    std::vector<TFastSlot> fastSlots_; // direct-mapped by position; empty when switched off
+    std::vector<TFastSlot> fastSlots_;     // direct-mapped by position; empty when switched off
     std::uint64_t fastTextGeneration_ = 0; // the scanner's TextGeneration the slots were decoded in
-    std::unique_ptr<TStack> fastStack_;  // built-in functions of the fast path compute here
+    std::unique_ptr<TStack> fastStack_;    // built-in functions of the fast path compute here
 };
 
 } // namespace qor

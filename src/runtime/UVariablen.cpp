@@ -289,7 +289,12 @@ void TVarSpace::PlaceName(std::vector<TNameEntry*>& table, TNameEntry* entry) {
 
 // The variable and its index entry go in together or not at all.
 template <typename... Args> void TVarSpace::Append(std::string_view name, Args&&... args) {
-    TIndices& indices = NameEntry(name).Indices;
+    AppendTo(NameEntry(name), name, std::forward<Args>(args)...);
+}
+
+template <typename... Args>
+void TVarSpace::AppendTo(TNameEntry& entry, std::string_view name, Args&&... args) {
+    TIndices& indices = entry.Indices;
     ++generation_;
     indices.push_back(static_cast<std::int32_t>(variables_.size()));
     try {
@@ -328,6 +333,14 @@ void TVarSpace::DeclareMethode(std::string_view name, std::unique_ptr<TMethode> 
 
 void TVarSpace::DeclareShared(std::string_view name, TVariant& value, bool notOwner) {
     Append(name, value, notOwner);
+}
+
+void TVarSpace::Declare(TNameHandle handle, std::string_view name, std::unique_ptr<TVariant> value) {
+    AppendTo(*static_cast<TNameEntry*>(handle), name, std::move(value), false, false);
+}
+
+void TVarSpace::DeclareShared(TNameHandle handle, std::string_view name, TVariant& value) {
+    AppendTo(*static_cast<TNameEntry*>(handle), name, value, true);
 }
 
 const TVariable* TVarSpace::FindVariable(std::string_view name) const {

@@ -71,6 +71,12 @@ public:
     // A variable parameter: the caller's own value object, not owned, Predefined clear. A value
     // parameter, which owns its value, is declared with Declare.
     void DeclareShared(std::string_view name, TVariant& value, bool notOwner);
+    // A name's entry in the index, for a name declared again and again (a parameter on every call):
+    // declaring through it is declaring by the name, without finding the name in the index first.
+    using TNameHandle = void*;
+    TNameHandle HandleOf(std::string_view name) { return &NameEntry(name); }
+    void Declare(TNameHandle handle, std::string_view name, std::unique_ptr<TVariant> value);
+    void DeclareShared(TNameHandle handle, std::string_view name, TVariant& value);
 
     // The visible variable of that name, or none. Inside a scope its own names first (first
     // declared wins), then everything below, nearest first; while ParameterBinding is set the
@@ -143,6 +149,7 @@ private:
 
     void DeclareBuiltins(TColourMaker makeColour);
     template <typename... Args> void Append(std::string_view name, Args&&... args);
+    template <typename... Args> void AppendTo(TNameEntry& entry, std::string_view name, Args&&... args);
     void RemoveLast();
     const TVariable* FindBelow(std::int32_t limit, std::string_view name) const;
     std::int32_t InnermostStart() const { return frameStarts_.back(); }

@@ -47,7 +47,8 @@ bool HasWindows(const std::vector<std::string>& lines, bool defaultWindow) {
     if (defaultWindow) return true;
     return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
         std::string lower(line);
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         return lower.find("fenster") != std::string::npos;
     });
 }

@@ -246,7 +246,9 @@ TEST_F(VarSpaceTest, TheIndexAgreesWithTheWalkOverTheList) {
         case 0: space.OpenScope(); break;
         case 1: space.CloseScope(); break;
         case 2: space.ParameterBinding = !space.ParameterBinding; break;
-        default: space.Declare(pool[draw(static_cast<std::uint32_t>(pool.size()))], NewInteger(step), false, false);
+        default:
+            space.Declare(pool[draw(static_cast<std::uint32_t>(pool.size()))], NewInteger(step), false,
+                          false);
         }
         for (std::size_t i = 0; i < pool.size(); ++i) {
             std::string name = pool[i];
@@ -262,7 +264,8 @@ TEST_F(VarSpaceTest, TheIndexAgreesWithTheWalkOverTheList) {
                 ASSERT_EQ(memo, indexed) << "step " << step << ", name " << name;
                 ++remembered;
             } else {
-                ASSERT_EQ(space.LookupAndRemember(name, memos[i]), indexed) << "step " << step << ", name " << name;
+                ASSERT_EQ(space.LookupAndRemember(name, memos[i]), indexed)
+                    << "step " << step << ", name " << name;
             }
         }
     }
