@@ -164,11 +164,11 @@ private:
     bool before_;
 };
 
-// In a small window, which keeps the test fast. The turtle stands in the filled rectangle at first; the rectangle, twice as fast, passes over it
+// In a small window ("höhe" in the program's code page), which keeps the test fast. The turtle stands in the filled rectangle at first; the rectangle, twice as fast, passes over it
 // and leaves it behind, so both sensors read something, then nothing, each at its own step.
 const TProgram kSensorsEveryStep{
     "turtle reading its sensors every step while a rectangle crosses it",
-    "w: Fenster\nw.breite := 100\nt: Turtle\nr: Rechteck\na: Boolean\nv: Boolean\nn: Integer\nm: Integer\n"
+    "w: Fenster\nw.breite := 100\nw.h\xF6he := 60\nt: Turtle\nr: Rechteck\na: Boolean\nv: Boolean\nn: Integer\nm: Integer\n"
     "w.zeichne(r)\nw.zeichne(t)\nr.links := 0 - 4\n"
     "r.rechts := 6\nr.oben := 20\nr.unten := 0 - 20\nwiederhole 30 mal\n  t.vor(1)\n  a := t.aufPunkt()\n"
     "  v := t.vorPunkt()\n  wenn a dann\n    n := n + 1\n  *wenn\n  wenn v dann\n    m := m + 1\n  *wenn\n"
