@@ -1,6 +1,7 @@
 // Fuzz target: the interpreter's fast paths change nothing. The bytes become editor lines as a
-// program file is split; the program runs with the scanner's remembered tokens and the variable
-// space's name index and without them, with breakpoints set and cleared at random steps and single
+// program file is split; the program runs with the interpreter's fast paths (the scanner's
+// remembered tokens, the variable space's name index, the remembered lookups, the decoded
+// statements) and without them, with breakpoints set and cleared at random steps and single
 // steps in between, and both records (marked lines, step outcomes, the error with its place, the
 // variables view) must be the same.
 // fuzz-seeds: programs

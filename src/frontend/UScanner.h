@@ -86,9 +86,10 @@ public:
     };
     TPlace Place() const { return {pos_, atEnd_}; }
     // The scanner after a statement that ran from a remembered form of it, its tokens unread: at
-    // position, with no token in hand and nothing read since.
-    void ResumeAt(std::int32_t position) {
+    // position (with AtEnd as given), with no token in hand and nothing read since.
+    void ResumeAt(std::int32_t position, bool atEnd) {
         SetPosition(position);
+        atEnd_ = atEnd;
         canPutBack_ = false;
         readFrom_ = readTo_ = 0;
         rawTextReady_ = tokenTextReady_ = false;

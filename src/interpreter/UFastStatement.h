@@ -81,6 +81,7 @@ struct TFastStatement {
     // method returns to), and the next statement, blanks passed.
     std::int32_t End = 0;
     std::int32_t Next = 0;
+    bool NextAtEnd = false;
     // Where the scan of a call's ")" began: a fault of the called method points there.
     std::int32_t CloseParen = 0;
     const TMethode* Methode = nullptr; // a user call: the method whose body was checked
@@ -88,6 +89,7 @@ struct TFastStatement {
     bool FalseKnown = false;
     bool FalseElse = false;
     std::int32_t FalseNext = 0;
+    bool FalseNextAtEnd = false;
 };
 
 struct TFastSlot {

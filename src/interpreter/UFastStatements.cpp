@@ -146,7 +146,10 @@ bool TInterpreter::RunFast(std::int32_t position, TokenKind& token) {
     case S::Return: ran = RunFastReturn(); break;
     case S::LoopEnd:
         ran = RepeatCountedInPlace();
-        if (ran) scanner_.ResumeAt(scanner_.GetPosition());
+        if (ran) {
+            scanner_.ResumeAt(scanner_.GetPosition(), false);
+            scanner_.SkipBlanks();
+        }
         break;
     }
     if (!ran) token = K::OEOF;
@@ -182,7 +185,7 @@ void TInterpreter::Decode(TFastStatement& s) {
     TokenKind next = K::OEOF;
     if (first == K::KSternWenn || first == K::KEnde || first == K::KSternWiederhole) {
         s.End = scanner_.GetPosition();
-        s.Next = BlanksPassed(s.End);
+        s.Next = BlanksPassed(s.End, s.NextAtEnd);
         s.Kind = first == K::KSternWenn ? S::ConditionEnd : first == K::KEnde ? S::Return : S::LoopEnd;
         return;
     }
@@ -190,7 +193,7 @@ void TInterpreter::Decode(TFastStatement& s) {
         s.Expression = DecodeAndOr(s, next, 0);
         if (s.Expression < 0 || next != K::KDann) return;
         s.End = scanner_.GetPosition();
-        s.Next = BlanksPassed(s.End);
+        s.Next = BlanksPassed(s.End, s.NextAtEnd);
         s.Kind = S::Condition;
         return;
     }
@@ -200,7 +203,7 @@ void TInterpreter::Decode(TFastStatement& s) {
     if (after == K::Doppelpunktgleich) {
         s.Expression = DecodeAndOr(s, next, 0);
         if (s.Expression < 0) return;
-        s.Next = BlanksPassed(scanner_.TokenStart()); // the token after the expression is given back
+        s.Next = BlanksPassed(scanner_.TokenStart(), s.NextAtEnd); // the token after the expression is given back
         s.Kind = S::Assignment;
         return;
     }
@@ -212,7 +215,7 @@ void TInterpreter::Decode(TFastStatement& s) {
         const TMethode* methode =
             value && value->Kind() == ValueKind::Methode ? value->AsMethode() : nullptr;
         if (!methode || methode->Category != TMethodCategory::UserMethod) return;
-        s.Next = BlanksPassed(methode->BodyPosition);
+        s.Next = BlanksPassed(methode->BodyPosition, s.NextAtEnd);
         scanner_.SetPosition(methode->BodyPosition);
         if (Next() == K::Punkt) return;
         s.Methode = methode;
@@ -223,15 +226,16 @@ void TInterpreter::Decode(TFastStatement& s) {
     s.Member = scanner_.TokenView();
     if (Next() != K::KlammerAuf || DecodeArguments(s, s.Arguments, 0) < 0) return;
     if (Next() == K::Punkt) return;
-    s.Next = BlanksPassed(scanner_.TokenStart());
+    s.Next = BlanksPassed(scanner_.TokenStart(), s.NextAtEnd);
     s.Kind = S::ObjectCall;
 }
 
 // Where the next statement begins when this one ends at position: its blanks and comments passed,
 // as the statement step passes them.
-std::int32_t TInterpreter::BlanksPassed(std::int32_t position) {
+std::int32_t TInterpreter::BlanksPassed(std::int32_t position, bool& atEnd) {
     scanner_.SetPosition(position);
     scanner_.SkipBlanks();
+    atEnd = scanner_.AtEnd();
     return scanner_.GetPosition();
 }
 
@@ -596,7 +600,7 @@ bool TInterpreter::RunFastAssignment(TFastStatement& s) {
         target->SetString(std::move(*owned));
     else
         Store(*target, value);
-    scanner_.ResumeAt(s.Next);
+    scanner_.ResumeAt(s.Next, s.NextAtEnd);
     return true;
 }
 
@@ -624,7 +628,7 @@ bool TInterpreter::RunFastUserCall(TFastStatement& s) {
     }
     stack_->PushRecord(TAblaufsteuerung::MethodReturn, s.End);
     ++pendingCalls_;
-    scanner_.ResumeAt(s.Next);
+    scanner_.ResumeAt(s.Next, s.NextAtEnd);
     return true;
 }
 
@@ -654,7 +658,7 @@ bool TInterpreter::RunFastObjectCall(TFastStatement& s) {
         Next();
         throw;
     }
-    scanner_.ResumeAt(s.Next);
+    scanner_.ResumeAt(s.Next, s.NextAtEnd);
     return true;
 }
 
@@ -664,7 +668,7 @@ bool TInterpreter::RunFastCondition(TFastStatement& s) {
         return false;
     if (condition.Boolean) {
         stack_->PushControl(TAblaufsteuerung::ThenPart);
-        scanner_.ResumeAt(s.Next);
+        scanner_.ResumeAt(s.Next, s.NextAtEnd);
         return true;
     }
     if (!s.FalseKnown) {
@@ -672,7 +676,7 @@ bool TInterpreter::RunFastCondition(TFastStatement& s) {
         const TScanner::TPlace place = scanner_.Place();
         scanner_.SetPosition(s.End);
         const TokenKind stop = ReadFalseBranch();
-        s.FalseNext = BlanksPassed(scanner_.GetPosition());
+        s.FalseNext = BlanksPassed(scanner_.GetPosition(), s.FalseNextAtEnd);
         scanner_.Restore(place);
         // A branch without "*wenn" ends the program: that stays the plain path's.
         if (stop == K::OEOF) return false;
@@ -680,7 +684,7 @@ bool TInterpreter::RunFastCondition(TFastStatement& s) {
         s.FalseElse = stop == K::KSonst;
     }
     if (s.FalseElse) stack_->PushControl(TAblaufsteuerung::ElsePart);
-    scanner_.ResumeAt(s.FalseNext);
+    scanner_.ResumeAt(s.FalseNext, s.FalseNextAtEnd);
     return true;
 }
 
@@ -691,7 +695,7 @@ bool TInterpreter::RunFastConditionEnd(const TFastStatement& s) {
     const TAblaufsteuerung code = top->AsControl();
     if (code != TAblaufsteuerung::ThenPart && code != TAblaufsteuerung::ElsePart) return false;
     stack_->PopControl();
-    scanner_.ResumeAt(s.Next);
+    scanner_.ResumeAt(s.Next, s.NextAtEnd);
     return true;
 }
 
@@ -704,9 +708,10 @@ bool TInterpreter::RunFastReturn() {
         return false;
     stack_->PopControl();
     --pendingCalls_;
-    scanner_.ResumeAt(stack_->PopInteger());
+    scanner_.ResumeAt(stack_->PopInteger(), false);
     ForgetWindowsOfInnermostScope();
     varSpace_->CloseScope();
+    scanner_.SkipBlanks();
     return true;
 }
 

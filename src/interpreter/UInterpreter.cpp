@@ -161,15 +161,10 @@ void TInterpreter::UseFastPaths(bool on) {
     }
 }
 
-TVariant* TInterpreter::LookupInText(std::string_view name) {
-    if (lookupMemo_.empty()) return varSpace_->Lookup(name);
-    // The lowest bit of the generation stands for ParameterBinding, which hides the newest scope.
-    const std::uint64_t generation = varSpace_->Generation() * 2 + (varSpace_->ParameterBinding ? 1 : 0);
-    TLookupMemo& memo = lookupMemo_[reinterpret_cast<std::uintptr_t>(name.data()) % kLookupMemoSlots];
-    if (memo.Name == name.data() && memo.Generation == generation) return memo.Value;
-    TVariant* value = varSpace_->Lookup(name);
-    memo = {name.data(), generation, value};
-    return value;
+TVariant* TInterpreter::LookUpAndRemember(std::string_view name, TLookupMemo& memo, std::uint64_t generation) {
+    memo.Name = name.data();
+    memo.Generation = generation;
+    return memo.Value = varSpace_->LookupAndRemember(name, memo.Remembered);
 }
 
 void TInterpreter::RuntimeError(std::string_view message) {
@@ -742,11 +737,12 @@ TStepResult TInterpreter::ExecuteStatement(TStepMode mode) {
             do {
                 result.Stopped = false;
                 const std::int32_t position = scanner_.GetPosition();
+                // The fast path passes the blanks after its statement itself.
                 if (!RunFast(position, token)) {
                     token = Next();
                     Dispatch(token, position, result);
+                    scanner_.SkipBlanks();
                 }
-                scanner_.SkipBlanks();
             } while (result.Stopped && mode == TStepMode::SingleStep && !hasError_);
         } catch (const TNumericFault& numeric) {
             fault = numeric.Message();

@@ -175,13 +175,29 @@ private:
     void ForgetWindowsOfInnermostScope();
 
     // Lookup of a name of the program text (a view into the scanner's text): what the variable space
-    // found there last time, while nothing was declared or removed since.
-    TVariant* LookupInText(std::string_view name);
+    // found there last time, while it says that nothing its lookup depends on has changed.
     struct TLookupMemo {
         const char* Name = nullptr;
+        // The variable space's generation (twice, plus ParameterBinding) when Value was found: while
+        // it stays, nothing changed at all. Remembered tells across changes that did not touch it.
         std::uint64_t Generation = 0;
         TVariant* Value = nullptr;
+        TVarSpace::TRememberedLookup Remembered;
     };
+    TVariant* LookupInText(std::string_view name) {
+        if (lookupMemo_.empty()) return varSpace_->Lookup(name);
+        const std::uint64_t generation = varSpace_->Generation() * 2 + (varSpace_->ParameterBinding ? 1 : 0);
+        TLookupMemo& memo = lookupMemo_[reinterpret_cast<std::uintptr_t>(name.data()) % kLookupMemoSlots];
+        if (memo.Name == name.data()) {
+            if (memo.Generation == generation) return memo.Value;
+            if (TVariant* value = varSpace_->Remembered(memo.Remembered)) {
+                memo.Generation = generation;
+                return memo.Value = value;
+            }
+        }
+        return LookUpAndRemember(name, memo, generation);
+    }
+    TVariant* LookUpAndRemember(std::string_view name, TLookupMemo& memo, std::uint64_t generation);
     static constexpr std::size_t kLookupMemoSlots = 4096;
 
     // Decoded statements (UFastStatements.cpp). RunFast runs the statement at position when it has
@@ -190,7 +206,7 @@ private:
     bool RunFast(std::int32_t position, TokenKind& token);
     TFastStatement& DecodedAt(std::int32_t position);
     void Decode(TFastStatement& s);
-    std::int32_t BlanksPassed(std::int32_t position);
+    std::int32_t BlanksPassed(std::int32_t position, bool& atEnd);
     std::int32_t DecodeAndOr(TFastStatement& s, TokenKind& next, int depth);
     using TDecodeLevel = std::int32_t (TInterpreter::*)(TFastStatement&, TokenKind&, int);
     std::int32_t DecodeJoined(TFastStatement& s, TokenKind& next, int depth, TFastNodeKind kind, TokenKind op1,

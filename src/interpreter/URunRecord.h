@@ -2,7 +2,8 @@
 // A whole run written down as text: every step's marked line and outcome, the error with its place,
 // the variables view at the end. Two runs of one program that differ in nothing observable give the
 // same record; the differential checks run a program with the interpreter's fast paths (the
-// scanner's remembered tokens, the variable space's name index) and without them and compare.
+// scanner's remembered tokens, the variable space's name index, the decoded statements) and without
+// them and compare.
 //
 // Main thread only, with a platform installed when the program declares figures or windows.
 

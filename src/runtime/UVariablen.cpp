@@ -364,6 +364,20 @@ TVariant* TVarSpace::Lookup(std::string_view name) const {
     return variable ? &variable->Value() : nullptr;
 }
 
+TVariant* TVarSpace::LookupAndRemember(std::string_view name, TRememberedLookup& memo) const {
+    const TVariable* variable = FindVariable(name);
+    memo.Entry = nullptr;
+    if (!variable) return nullptr;
+    const auto index = static_cast<std::int32_t>(variable - variables_.data());
+    const TNameEntry* entry = FindName(name, HashFolded(name));
+    if (entry && !entry->Indices.empty() && entry->Indices.back() == index) {
+        memo.Entry = entry;
+        memo.InInnermost = !frameStarts_.empty() && index >= InnermostStart();
+        memo.Index = memo.InInnermost ? index - InnermostStart() : index;
+    }
+    return &variable->Value();
+}
+
 void TVarSpace::OpenScope() {
     if (frameStarts_.size() == frameStarts_.capacity())
         frameStarts_.reserve(frameStarts_.capacity() + kFrameBlock);

@@ -76,6 +76,31 @@ public:
     // declared wins), then everything below, nearest first; while ParameterBinding is set the
     // innermost scope is left out.
     TVariant* Lookup(std::string_view name) const;
+    // A lookup its caller keeps: the variable Lookup found, when it was the latest of its name; one
+    // of the innermost scope by its place in that scope, so that it stands for the same parameter
+    // in every call of a recursion.
+    struct TRememberedLookup {
+        const void* Entry = nullptr; // the name's index entry; none: nothing remembered
+        std::int32_t Index = -1;     // in the list, or from the innermost scope's start
+        bool InInnermost = false;
+    };
+    TVariant* LookupAndRemember(std::string_view name, TRememberedLookup& memo) const;
+    // What Lookup gives now, when the remembered lookup can tell: the variable is still the latest
+    // of its name, and either below the innermost scope or the only one of its name in it, which
+    // ParameterBinding does not hide. Otherwise none, and the caller looks up again.
+    TVariant* Remembered(const TRememberedLookup& memo) const {
+        if (!memo.Entry) return nullptr;
+        const TIndices& indices = static_cast<const TNameEntry*>(memo.Entry)->Indices;
+        const std::int32_t start = frameStarts_.empty() ? 0 : frameStarts_.back();
+        if (memo.InInnermost && frameStarts_.empty()) return nullptr;
+        const std::int32_t index = memo.InInnermost ? start + memo.Index : memo.Index;
+        if (indices.empty() || indices.back() != index) return nullptr;
+        if (!frameStarts_.empty()) {
+            const bool alone = indices.size() < 2 || indices[indices.size() - 2] < start;
+            if (index >= start && (ParameterBinding || !alone)) return nullptr;
+        }
+        return &variables_[static_cast<std::size_t>(index)].Value();
+    }
     const TVariable* FindVariable(std::string_view name) const;
 
     // A value object in the state of TVariant::CreateEmpty; one of a closed scope's variables when

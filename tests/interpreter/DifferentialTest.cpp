@@ -1,5 +1,7 @@
-// The fast paths change nothing: every program of the corpus, the examples and the benchmark programs
-// runs with the scanner's remembered tokens and the name index and without them, also with
+// The fast paths change nothing: every program of the corpus, the examples, the benchmark programs
+// and the programs made to meet the decoded statements' every way of giving up (fast_paths/) runs
+// with the scanner's remembered tokens, the name index, the remembered lookups and the decoded
+// statements and without them, also with
 // breakpoints set and cleared at random steps and single steps in between, and both records (steps,
 // marked lines, error with its place, variables view) are the same.
 
@@ -116,6 +118,7 @@ TEST_P(DifferentialTest, FastAndPlainRunsGiveTheSameRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, DifferentialTest,
-                         ::testing::Values("tests/programs", "examples", "bench/programs", "fuzz/corpus/run"));
+                         ::testing::Values("tests/programs", "examples", "bench/programs", "fuzz/corpus/run",
+                                           "tests/interpreter/fast_paths"));
 
 } // namespace

@@ -231,8 +231,11 @@ TEST_F(VarSpaceTest, ANameFarBelowIsTheLatestOneBelowTheScope) {
 
 TEST_F(VarSpaceTest, TheIndexAgreesWithTheWalkOverTheList) {
     // Random declarations, scopes and parameter bindings; after each step every name of the pool,
-    // in either letter case, must find the same variable with and without the index.
+    // in either letter case, must find the same variable with and without the index, and a
+    // remembered lookup that still tells must tell the same.
     const std::vector<std::string> pool = {"a", "B", "tiefe", "Summe", "x1", "rot", "gr\xfcn", "GRUEN", ""};
+    std::vector<TVarSpace::TRememberedLookup> memos(pool.size());
+    int remembered = 0;
     std::uint32_t seed = 12345;
     const auto draw = [&seed](std::uint32_t n) {
         seed = seed * 1103515245u + 12345u;
@@ -245,7 +248,8 @@ TEST_F(VarSpaceTest, TheIndexAgreesWithTheWalkOverTheList) {
         case 2: space.ParameterBinding = !space.ParameterBinding; break;
         default: space.Declare(pool[draw(static_cast<std::uint32_t>(pool.size()))], NewInteger(step), false, false);
         }
-        for (std::string name : pool) {
+        for (std::size_t i = 0; i < pool.size(); ++i) {
+            std::string name = pool[i];
             if (draw(2) == 0)
                 for (char& c : name)
                     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -254,9 +258,16 @@ TEST_F(VarSpaceTest, TheIndexAgreesWithTheWalkOverTheList) {
             space.SetNameIndex(false);
             const TVariant* walked = space.Lookup(name);
             ASSERT_EQ(indexed, walked) << "step " << step << ", name " << name;
+            if (const TVariant* memo = space.Remembered(memos[i])) {
+                ASSERT_EQ(memo, indexed) << "step " << step << ", name " << name;
+                ++remembered;
+            } else {
+                ASSERT_EQ(space.LookupAndRemember(name, memos[i]), indexed) << "step " << step << ", name " << name;
+            }
         }
     }
     space.SetNameIndex(true);
+    EXPECT_GT(remembered, 1000);
 }
 
 TEST_F(VarSpaceTest, CloseScopeAtTheGlobalLevelDoesNothing) {
