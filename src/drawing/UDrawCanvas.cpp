@@ -63,11 +63,11 @@ public:
         if (saved_) measure_.Font = *std::exchange(saved_, std::nullopt);
     }
 
-    void Rectangle(const TRect& r) override { Note('R', {r.Left, r.Top, r.Right, r.Bottom}); }
-    void Ellipse(const TRect& r) override { Note('E', {r.Left, r.Top, r.Right, r.Bottom}); }
+    void Rectangle(const TRect& r) override { NoteRect('R', r); }
+    void Ellipse(const TRect& r) override { NoteRect('E', r); }
     void Polygon(const std::vector<TPoint>& points) override { NotePoints('P', points); }
     void Polyline(const std::vector<TPoint>& points) override { NotePoints('L', points); }
-    void FillRect(const TRect& r) override { Note('F', {r.Left, r.Top, r.Right, r.Bottom}); }
+    void FillRect(const TRect& r) override { NoteRect('F', r); }
     void TextOut(std::int32_t x, std::int32_t y, std::string_view text) override {
         Note('T', {x, y});
         if (!key_) return;
@@ -81,6 +81,7 @@ public:
     TColor GetPixel(std::int32_t, std::int32_t) override { return kInvalidColor; }
     void SetPixel(std::int32_t x, std::int32_t y, TColor color) override {
         Note('S', {x, y, static_cast<std::int32_t>(color)});
+        CoverPoints({{x, y}});
     }
     void Draw(std::int32_t x, std::int32_t y, const TBitmap& source) override {
         // A bitmap's pixels are no part of the key: such a call never compares equal.
@@ -117,13 +118,10 @@ private:
         for (const std::int32_t arg : args)
             Put(arg);
         NoteState();
-        if (op == 'R' || op == 'E' || op == 'F' || op == 'S') {
-            const std::int32_t* a = args.begin();
-            if (op == 'S')
-                CoverPoints({{a[0], a[1]}});
-            else
-                CoverPoints({{a[0], a[1]}, {a[2], a[3]}});
-        }
+    }
+    void NoteRect(char op, const TRect& r) {
+        Note(op, {r.Left, r.Top, r.Right, r.Bottom});
+        CoverPoints({{r.Left, r.Top}, {r.Right, r.Bottom}});
     }
     void NotePoints(char op, const std::vector<TPoint>& points) {
         if (!key_) return;

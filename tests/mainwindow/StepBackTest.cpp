@@ -164,12 +164,12 @@ private:
     bool before_;
 };
 
-// In a small window, which keeps the test fast. The turtle stands in the filled rectangle at first; the rectangle, twice as fast, passes over it
+// In a small window ("höhe" in the program's code page), which keeps the test fast. The turtle stands in the filled rectangle at first; the rectangle, twice as fast, passes over it
 // and leaves it behind, so both sensors read something, then nothing, each at its own step.
 const TProgram kSensorsEveryStep{
     "turtle reading its sensors every step while a rectangle crosses it",
-    "w: Fenster\nw.breite := 100\nt: Turtle\nr: Rechteck\na: Boolean\nv: Boolean\nn: Integer\nm: Integer\n"
-    "w.zeichne(r)\nw.zeichne(t)\nr.links := 0 - 12\n"
+    "w: Fenster\nw.breite := 100\nw.h\xF6he := 60\nt: Turtle\nr: Rechteck\na: Boolean\nv: Boolean\nn: Integer\nm: Integer\n"
+    "w.zeichne(r)\nw.zeichne(t)\nr.links := 0 - 4\n"
     "r.rechts := 6\nr.oben := 20\nr.unten := 0 - 20\nwiederhole 30 mal\n  t.vor(1)\n  a := t.aufPunkt()\n"
     "  v := t.vorPunkt()\n  wenn a dann\n    n := n + 1\n  *wenn\n  wenn v dann\n    m := m + 1\n  *wenn\n"
     "  r.verschieben(2, 0)\n*wiederhole"};
@@ -181,17 +181,17 @@ TEST(StepBack, ReplayedSensorReadingsEqualAFreshRunThatWentAsFar) {
     {
         // The fixture shows the fault only if the readings change within the steps the cases take.
         TRun fresh(kSensorsEveryStep.Text, kSeed);
-        fresh.Forward(150);
-        ASSERT_EQ(fresh.control.ExecutedSteps(), 150);
+        fresh.Forward(60);
+        ASSERT_EQ(fresh.control.ExecutedSteps(), 60);
         for (const char* count : {"n", "m"}) {
             const std::string hits = fresh.control.Interpreter()->VarSpace().Lookup(count)->DisplayText();
             EXPECT_NE(hits, "0") << count;
-            EXPECT_LT(std::stoi(hits), 15) << count << ": the rectangle should have passed by now";
+            EXPECT_LT(std::stoi(hits), 6) << count << ": the rectangle should have passed by now";
         }
     }
     const TCase cases[] = {
-        {&kSensorsEveryStep, 150, 1, 0},   {&kSensorsEveryStep, 150, 40, 0}, {&kSensorsEveryStep, 150, 3, 2},
-        {&kSensorsEveryStep, 150, 50, 30}, {&kTurtleInTheDefaultWindow, 12, 4, 2},
+        {&kSensorsEveryStep, 60, 1, 0},   {&kSensorsEveryStep, 60, 20, 0}, {&kSensorsEveryStep, 60, 3, 2},
+        {&kSensorsEveryStep, 60, 25, 15}, {&kTurtleInTheDefaultWindow, 12, 4, 2},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Program->Name) + ": " + std::to_string(c.Forward) + " forward, " +
