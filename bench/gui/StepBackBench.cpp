@@ -2,7 +2,10 @@
 // rebuilds the run and replays 999,999 statements. Programs: 0, a loop that adds up "zufall" values
 // without a window; in a drawing window 1, a rectangle moving; 2, a turtle drawing; 3, both, where
 // every statement redraws the figures for the turtle's sensors; 4, a turtle that reads its sensor
-// every round and turns the other way when it sees something, while a rectangle moves across its way.
+// every round and turns the other way when it sees something, while a rectangle moves across its way;
+// 5, a turtle drawing a widening spiral, whose segments seldom come again and mostly leave the window;
+// 6, a turtle drawing among 30 circles that stand still: every refresh's dry pass over the figures
+// (the faults a paint would raise) still runs in the replay, and this one misses 0.5 s.
 // The counter "recorded" is the number of refreshes per step back that took the sensor readings
 // the run recorded instead of probing again.
 // Runs on the platform the environment gives (offscreen by default, a display under Xvfb).
@@ -34,6 +37,15 @@ std::filesystem::path WriteProgram(int kind) {
     else if (kind == 3)
         text += "t: Turtle\r\nr: Rechteck\r\nwiederhole immer\r\n  t.vor(3)\r\n  t.linksdrehen(7)\r\n"
                 "  r.verschieben(1, 0)\r\n  r.verschieben(0 - 1, 0)\r\n*wiederhole\r\n";
+    else if (kind == 6) {
+        text += "t: Turtle\r\n";
+        for (int i = 0; i < 30; ++i)
+            text += "k" + std::to_string(i) + ": Kreis\r\nk" + std::to_string(i) + ".verschieben(" +
+                    std::to_string(40 * i - 180) + ", 120)\r\n";
+        text += "wiederhole immer\r\n  t.vor(3)\r\n  t.linksdrehen(7)\r\n*wiederhole\r\n";
+    } else if (kind == 5)
+        text += "t: Turtle\r\nd: Real\r\nd := 1\r\nwiederhole immer\r\n  t.vor(d)\r\n  t.linksdrehen(7)\r\n"
+                "  d := d + 0.001\r\n*wiederhole\r\n";
     else
         text += "t: Turtle\r\nr: Rechteck\r\nsieht: Boolean\r\nn: Integer\r\nr.verschieben(0 - 60, 0 - 40)\r\n"
                 "wiederhole immer\r\n  t.vor(3)\r\n  sieht := t.vorPunkt()\r\n  wenn sieht dann\r\n"
@@ -77,6 +89,8 @@ BENCHMARK(BM_StepBackAfterAMillionSteps)
     ->Arg(2)
     ->Arg(3)
     ->Arg(4)
+    ->Arg(5)
+    ->Arg(6)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -21,6 +21,12 @@ static std::int32_t ToInt32Checked(double whole) {
 }
 
 std::int32_t RoundToInt32(double value) {
+    // The usual case, without library calls (every figure rounds its corners at every refresh):
+    // adding and taking away 2^52 leaves a whole number, rounded to nearest with halves to even
+    // as the floating-point unit rounds by default (the program never sets another mode).
+    constexpr double kShift = 4503599627370496.0; // 2^52
+    if (value >= 0 && value < 2147483647.5) return static_cast<std::int32_t>((value + kShift) - kShift);
+    if (value < 0 && value > -2147483648.5) return static_cast<std::int32_t>((value - kShift) + kShift);
     return ToInt32Checked(RoundHalfEven(value));
 }
 

@@ -11,7 +11,6 @@
 #include <climits>
 #include <cmath>
 #include <numbers>
-#include <unordered_set>
 #include <vector>
 
 namespace qor {
@@ -94,15 +93,48 @@ struct TScreenSegment {
     friend bool operator==(const TScreenSegment&, const TScreenSegment&) = default;
 };
 
-struct TScreenSegmentHash {
-    std::size_t operator()(const TScreenSegment& s) const {
-        std::uint64_t h = 0x9E3779B97F4A7C15u;
-        for (const std::uint64_t part :
-             {std::uint64_t(std::uint32_t(s.X1)), std::uint64_t(std::uint32_t(s.Y1)), std::uint64_t(std::uint32_t(s.X2)),
-              std::uint64_t(std::uint32_t(s.Y2)), std::uint64_t(s.Colour) << 32 | std::uint64_t(s.Style) << 16 | s.Width})
-            h = (h ^ part) * 0x100000001B3u + (h >> 29);
-        return static_cast<std::size_t>(h);
+std::size_t HashOf(const TScreenSegment& s) {
+    std::uint64_t h = 0x9E3779B97F4A7C15u;
+    for (const std::uint64_t part :
+         {std::uint64_t(std::uint32_t(s.X1)), std::uint64_t(std::uint32_t(s.Y1)), std::uint64_t(std::uint32_t(s.X2)),
+          std::uint64_t(std::uint32_t(s.Y2)), std::uint64_t(s.Colour) << 32 | std::uint64_t(s.Style) << 16 | s.Width})
+        h = (h ^ part) * 0x100000001B3u + (h >> 29);
+    return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
+// One of each segment, in a table that grows with the segments that differ: a turtle going round
+// the same figure keeps it small.
+class TSegmentSet {
+public:
+    // Whether the segment was not in the set yet.
+    bool Insert(const TScreenSegment& segment) {
+        if ((count_ + 1) * 2 > slots_.size()) Grow();
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = HashOf(segment) & mask;; i = (i + 1) & mask) {
+            if (!used_[i]) {
+                slots_[i] = segment;
+                used_[i] = true;
+                ++count_;
+                return true;
+            }
+            if (slots_[i] == segment) return false;
+        }
     }
+
+private:
+    void Grow() {
+        std::vector<TScreenSegment> slots = std::move(slots_);
+        std::vector<bool> used = std::move(used_);
+        slots_.assign(std::max<std::size_t>(256, slots.size() * 2), {});
+        used_.assign(slots_.size(), false);
+        count_ = 0;
+        for (std::size_t i = 0; i < slots.size(); ++i)
+            if (used[i]) Insert(slots[i]);
+    }
+
+    std::vector<TScreenSegment> slots_;
+    std::vector<bool> used_;
+    std::size_t count_ = 0;
 };
 
 TScreenSegment OnScreen(TDrawCanvas& surface, const TTrailSegment& s) {
@@ -111,21 +143,34 @@ TScreenSegment OnScreen(TDrawCanvas& surface, const TTrailSegment& s) {
             s.Width};
 }
 
-// From this many segments on, a trail drawn in one go leaves out the segments drawn again later.
+// Whether the segment's pixels all lie outside a picture of that size: a line reaches less than
+// its pen's width beyond its end points.
+bool OutsidePicture(const TScreenSegment& s, std::int64_t width, std::int64_t height) {
+    const std::int64_t reach = std::int64_t{s.Width} + 2;
+    return std::int64_t{std::max(s.X1, s.X2)} + reach < 0 || std::int64_t{std::min(s.X1, s.X2)} - reach >= width ||
+           std::int64_t{std::max(s.Y1, s.Y2)} + reach < 0 || std::int64_t{std::min(s.Y1, s.Y2)} - reach >= height;
+}
+
+// From this many segments on, a trail drawn in one go leaves out the segments that change no pixel.
 constexpr std::size_t kLongTrail = 64;
 
 // Which of the segments from `from` on a raster canvas must draw: each segment drawn again later
 // with the same pixels and pen (a turtle going round the same figure) is covered by that later one
-// everywhere, as trails draw opaque colours in copy mode, so only the last of equal segments counts.
-// None when a segment lies beyond the pixel range: the plain loop then meets that fault after
-// drawing what it drew before it.
-std::vector<bool> LastOfEqualSegments(TDrawCanvas& surface, const std::vector<TTrailSegment>& trail,
-                                      std::size_t from) {
+// everywhere, as trails draw opaque colours in copy mode, so only the last of equal segments counts;
+// a segment wholly outside the picture draws nothing. The last segment is always drawn, so that
+// the canvas's pen ends as the plain loop leaves it. None when a segment lies beyond the pixel
+// range: the plain loop then meets that fault after drawing what it drew before it.
+std::vector<bool> SegmentsThatShow(TDrawCanvas& surface, const std::vector<TTrailSegment>& trail,
+                                   std::size_t from) {
     std::vector<bool> draw(trail.size() - from);
-    std::unordered_set<TScreenSegment, TScreenSegmentHash> later;
+    const std::int64_t width = surface.BackBuffer().Width();
+    const std::int64_t height = surface.BackBuffer().Height();
+    TSegmentSet later;
     try {
-        for (std::size_t i = trail.size(); i-- > from;)
-            draw[i - from] = later.insert(OnScreen(surface, trail[i])).second;
+        for (std::size_t i = trail.size(); i-- > from;) {
+            const TScreenSegment segment = OnScreen(surface, trail[i]);
+            draw[i - from] = i + 1 == trail.size() || (!OutsidePicture(segment, width, height) && later.Insert(segment));
+        }
     } catch (const TNumericFault&) {
         return {};
     }
@@ -406,7 +451,7 @@ void TTurtle::DrawTrail(TDrawCanvas& surface, std::size_t from) {
     // A vector picture keeps every segment, as "Kopieren" always did.
     const std::vector<bool> draw = trail_.size() - std::min(from, trail_.size()) >= kLongTrail &&
                                            !surface.RecordingPicture()
-                                       ? LastOfEqualSegments(surface, trail_, from)
+                                       ? SegmentsThatShow(surface, trail_, from)
                                        : std::vector<bool>{};
     for (std::size_t i = from; i < trail_.size(); ++i) {
         if (!draw.empty() && !draw[i - from]) continue;
@@ -513,6 +558,19 @@ void TTurtle::Probe(TDrawCanvas& surface) {
     const auto [aheadX, aheadY] = Head().Ahead;
     onPoint_ = SomethingAt(surface, x_, y_);
     aheadPoint_ = SomethingAt(surface, aheadX, aheadY);
+}
+
+bool TTurtle::ProbeReads(TDrawCanvas& surface, const TRect& area) {
+    try {
+        for (const auto& [x, y] : {std::pair{x_, y_}, Head().Ahead}) {
+            const std::int32_t px = surface.ToScreenX(x);
+            const std::int32_t py = surface.ToScreenY(y);
+            if (px >= area.Left && px < area.Right && py >= area.Top && py < area.Bottom) return true;
+        }
+    } catch (const TNumericFault&) {
+        return true; // the probe meets the fault where it always did
+    }
+    return false;
 }
 
 std::uint8_t TTurtle::ProbeReadings() const {

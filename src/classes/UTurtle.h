@@ -74,6 +74,7 @@ public:
     // Reads the pixels under the turtle and one unit ahead of it: something is there when the
     // pixel is neither the background nor the axis colour of the surface's last paint.
     void Probe(TDrawCanvas& surface) override;
+    bool ProbeReads(TDrawCanvas& surface, const TRect& area) override;
     std::uint8_t ProbeReadings() const override;
     void SetProbeReadings(std::uint8_t readings) override;
 

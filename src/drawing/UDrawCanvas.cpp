@@ -48,39 +48,54 @@ private:
 };
 
 // The canvas of the dry pass: draws nothing, reads no pixel, measures text like the canvas it stands
-// in for, and writes down each call with the state it uses when given a key.
+// in for, and writes down each call with the state it uses when given a key. With a key it also
+// gathers the pixels the calls could touch, conservatively (TDrawCanvas::TArea).
 class TKeyCanvas : public TCanvas {
 public:
     TKeyCanvas(TCanvas& measure, std::string* key) : measure_(measure), key_(key) {}
-    void WriteTo(std::string* key) { key_ = key; }
+    void WriteTo(std::string* key) {
+        key_ = key;
+        area_ = {};
+    }
+    const TDrawCanvas::TArea& Area() const { return area_; }
     // Gives the measuring canvas its font back, if a measurement borrowed it.
     void ReturnFont() {
         if (saved_) measure_.Font = *std::exchange(saved_, std::nullopt);
     }
 
-    void Rectangle(const TRect& r) override { Note('R', {r.Left, r.Top, r.Right, r.Bottom}); }
-    void Ellipse(const TRect& r) override { Note('E', {r.Left, r.Top, r.Right, r.Bottom}); }
+    void Rectangle(const TRect& r) override { NoteRect('R', r); }
+    void Ellipse(const TRect& r) override { NoteRect('E', r); }
     void Polygon(const std::vector<TPoint>& points) override { NotePoints('P', points); }
     void Polyline(const std::vector<TPoint>& points) override { NotePoints('L', points); }
-    void FillRect(const TRect& r) override { Note('F', {r.Left, r.Top, r.Right, r.Bottom}); }
+    void FillRect(const TRect& r) override { NoteRect('F', r); }
     void TextOut(std::int32_t x, std::int32_t y, std::string_view text) override {
         Note('T', {x, y});
-        if (key_) key_->append(text).push_back('\0');
+        if (!key_) return;
+        key_->append(text).push_back('\0');
+        // A glyph may reach a little beyond its box (italics, overhangs): a line's height around it.
+        const std::int64_t height = TextHeight(text);
+        Cover(x - height, y - height, std::int64_t{x} + TextWidth(text) + height, y + 2 * height);
     }
     std::int32_t TextWidth(std::string_view text) override { return Measured().TextWidth(text); }
     std::int32_t TextHeight(std::string_view text) override { return Measured().TextHeight(text); }
     TColor GetPixel(std::int32_t, std::int32_t) override { return kInvalidColor; }
     void SetPixel(std::int32_t x, std::int32_t y, TColor color) override {
         Note('S', {x, y, static_cast<std::int32_t>(color)});
+        CoverPoints({{x, y}});
     }
     void Draw(std::int32_t x, std::int32_t y, const TBitmap& source) override {
         // A bitmap's pixels are no part of the key: such a call never compares equal.
         Note('D', {x, y, source.Width(), source.Height()});
-        if (key_) key_->append(std::to_string(++unique_));
+        if (!key_) return;
+        key_->append(std::to_string(++unique_));
+        Cover(x, y, std::int64_t{x} + source.Width(), std::int64_t{y} + source.Height());
     }
 
 protected:
-    void DrawLine(TPoint from, TPoint to) override { Note('-', {from.X, from.Y, to.X, to.Y}); }
+    void DrawLine(TPoint from, TPoint to) override {
+        Note('-', {from.X, from.Y, to.X, to.Y});
+        CoverPoints({from, to});
+    }
 
 private:
     TCanvas& Measured() {
@@ -104,6 +119,10 @@ private:
             Put(arg);
         NoteState();
     }
+    void NoteRect(char op, const TRect& r) {
+        Note(op, {r.Left, r.Top, r.Right, r.Bottom});
+        CoverPoints({{r.Left, r.Top}, {r.Right, r.Bottom}});
+    }
     void NotePoints(char op, const std::vector<TPoint>& points) {
         if (!key_) return;
         key_->push_back(op);
@@ -111,10 +130,30 @@ private:
         for (const TPoint& p : points)
             Put(p.X), Put(p.Y);
         NoteState();
+        for (const TPoint& p : points)
+            CoverPoints({p});
+    }
+    // The points with as much room around them as the pen can reach.
+    void CoverPoints(std::initializer_list<TPoint> points) {
+        if (!key_) return;
+        const std::int64_t reach = std::int64_t{std::max(Pen.Width, 1)} + 2;
+        for (const TPoint& p : points)
+            Cover(p.X - reach, p.Y - reach, p.X + reach + 1, p.Y + reach + 1);
+    }
+    void Cover(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
+        if (area_.Empty()) {
+            area_ = {left, top, right, bottom};
+            return;
+        }
+        area_.Left = std::min(area_.Left, left);
+        area_.Top = std::min(area_.Top, top);
+        area_.Right = std::max(area_.Right, right);
+        area_.Bottom = std::max(area_.Bottom, bottom);
     }
 
     TCanvas& measure_;
     std::string* key_;
+    TDrawCanvas::TArea area_;
     std::optional<TFont> saved_;
     inline static std::uint64_t unique_ = 0;
 };
@@ -137,6 +176,10 @@ void TSurfaceFigure::RemoveKeeper(TFigureKeeper& keeper) {
 }
 
 void TSurfaceFigure::Probe(TDrawCanvas&) {}
+
+bool TSurfaceFigure::ProbeReads(TDrawCanvas&, const TRect&) {
+    return true;
+}
 
 void TSurfaceFigure::DrawTrail(TDrawCanvas& surface, std::size_t from) {
     if (from == 0) Draw(surface);
@@ -360,10 +403,21 @@ void TDrawCanvas::UpdateFigureLayer(const std::string& key) {
     figureLayerValid_ = true;
 }
 
-void TDrawCanvas::ProbeFigureLayer() {
-    TCanvasSwap swap(canvas_, figureLayer_->Canvas());
+void TDrawCanvas::ProbeLayer(TBitmap& layer) {
+    TCanvasSwap swap(canvas_, layer.Canvas());
     for (TSurfaceFigure* turtle : turtles_)
         turtle->Probe(*this);
+}
+
+bool TDrawCanvas::ProbesOutside(const TArea& area) {
+    if (area.Empty()) return true;
+    const auto clamp = [](std::int64_t v) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+    };
+    const TRect rect{clamp(area.Left), clamp(area.Top), clamp(area.Right), clamp(area.Bottom)};
+    for (TSurfaceFigure* turtle : turtles_)
+        if (turtle->ProbeReads(*this, rect)) return false;
+    return true;
 }
 
 void TDrawCanvas::CheckTurtlePixels() {
@@ -397,8 +451,14 @@ void TDrawCanvas::Refresh() {
                 return RefreshFromRecord(*readings);
         scratchKey_.clear();
         DryDrawFigures(&scratchKey_);
-        UpdateFigureLayer(scratchKey_);
-        ProbeFigureLayer();
+        if (!figures_.empty() && ProbesOutside(static_cast<const TKeyCanvas&>(*dryCanvas_).Area())) {
+            // No figure reaches a pixel a probe reads: there the figure layer is the static layer.
+            UpdateStaticLayer();
+            ProbeLayer(*staticLayer_);
+        } else {
+            UpdateFigureLayer(scratchKey_);
+            ProbeLayer(*figureLayer_);
+        }
         CheckTurtlePixels();
         if (probes_) {
             readings_.clear();
@@ -431,7 +491,7 @@ void TDrawCanvas::Update() {
         }
     } else {
         UpdateFigureLayer(scratchKey_);
-        ProbeFigureLayer();
+        ProbeLayer(*figureLayer_);
         try {
             ComposeTurtles();
         } catch (...) {

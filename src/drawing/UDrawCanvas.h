@@ -55,6 +55,9 @@ public:
     // (a replay that takes the readings a run recorded). Figures without sensors read nothing.
     virtual std::uint8_t ProbeReadings() const { return 0; }
     virtual void SetProbeReadings(std::uint8_t) {}
+    // Whether the probe may read a pixel in the area (right and bottom excluded). The default says
+    // yes; false only where certain, and never a fault.
+    virtual bool ProbeReads(TDrawCanvas& surface, const TRect& area);
 
     // --- for figures of the turtle list, so that a surface can paint only what a turtle added ---
     // What the figure's picture depends on. Two equal known keys draw the same; a key that differs
@@ -180,6 +183,15 @@ public:
     // RecordPicture onto the platform's clipboard.
     void CopyToClipboard();
 
+    // Pixels in 64 bits, right and bottom excluded: what a figure's calls may touch.
+    struct TArea {
+        std::int64_t Left = 0;
+        std::int64_t Top = 0;
+        std::int64_t Right = 0;
+        std::int64_t Bottom = 0;
+        bool Empty() const { return Right <= Left || Bottom <= Top; }
+    };
+
 private:
     // What the static layer shows.
     struct TStaticKey {
@@ -212,7 +224,9 @@ private:
     bool UpdateStaticLayer();
     // Static layer and figures in the figure layer, which the probes read.
     void UpdateFigureLayer(const std::string& key);
-    void ProbeFigureLayer();
+    void ProbeLayer(TBitmap& layer);
+    // Whether no turtle's probe reads a pixel in the area the figures may touch.
+    bool ProbesOutside(const TArea& area);
     void CheckTurtlePixels();
     // The rest of a refresh whose probes read what the record says.
     void RefreshFromRecord(std::span<const std::uint8_t> readings);

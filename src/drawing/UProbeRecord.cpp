@@ -27,6 +27,12 @@ void TProbeRecord::Abandon() {
     recording_ = false;
 }
 
+const TProbeGeometry& TProbeRecord::GeometryAt(const TSurface& surface, std::size_t index) {
+    const auto after = std::upper_bound(surface.Geometries.begin(), surface.Geometries.end(), index,
+                                        [](std::size_t i, const TGeometryFrom& from) { return i < from.Index; });
+    return std::prev(after)->Geometry;
+}
+
 std::size_t TProbeRecord::RecordedRefreshes() const {
     std::size_t count = 0;
     for (const TSurface& surface : surfaces_)
@@ -52,7 +58,7 @@ std::optional<std::span<const std::uint8_t>> TProbeRecord::Recorded(std::size_t 
     const std::size_t index = static_cast<std::size_t>(ordinal - record.First);
     const std::size_t begin = index == 0 ? 0 : record.Ends[index - 1];
     const std::size_t end = record.Ends[index];
-    if (record.Geometry != geometry || end - begin != turtles) {
+    if (GeometryAt(record, index) != geometry || end - begin != turtles) {
         // The replay is not the run that was recorded; none of the rest can be trusted.
         Abandon();
         return std::nullopt;
@@ -73,15 +79,14 @@ void TProbeRecord::Store(std::size_t surface, std::uint64_t ordinal, const TProb
     if (record.Ends.empty()) {
         if (readings.empty()) return;
         record.First = ordinal;
-        record.Geometry = geometry;
     }
     if (ordinal < record.First) return;
-    if (record.Geometry != geometry) {
+    const std::size_t index = static_cast<std::size_t>(ordinal - record.First);
+    if (index > record.Ends.size()) return; // a refresh before it went unrecorded
+    if (index < record.Ends.size() && GeometryAt(record, index) != geometry) {
         Abandon();
         return;
     }
-    const std::size_t index = static_cast<std::size_t>(ordinal - record.First);
-    if (index > record.Ends.size()) return; // a refresh before it went unrecorded
     if (index < record.Ends.size()) {
         // Recorded before, by the build that this one replays: the same, or the record is wrong
         // from here on.
@@ -93,12 +98,15 @@ void TProbeRecord::Store(std::size_t surface, std::uint64_t ordinal, const TProb
         bytes_ -= (record.Readings.size() - begin) + (record.Ends.size() - index) * sizeof(std::uint32_t);
         record.Readings.resize(begin);
         record.Ends.resize(index);
+        std::erase_if(record.Geometries, [&](const TGeometryFrom& from) { return from.Index >= index; });
     }
     const std::size_t cost = readings.size() + sizeof(std::uint32_t);
     if (bytes_ + cost > limit_) {
         recording_ = false;
         return;
     }
+    if (record.Geometries.empty() || record.Geometries.back().Geometry != geometry)
+        record.Geometries.push_back({index, geometry});
     record.Readings.insert(record.Readings.end(), readings.begin(), readings.end());
     record.Ends.push_back(static_cast<std::uint32_t>(record.Readings.size()));
     bytes_ += cost;

@@ -12,8 +12,9 @@
 // - the screen's metrics, which clamp the windows' places and sizes: compared at every build of the
 //   run, another screen drops the record;
 // - a surface's geometry changed from outside a statement (the pupil resized the window, a window
-//   manager changed it, the step back put the old window size back): drops the record. The
-//   geometry is also compared on every use, so that a mismatch can never hand out a reading;
+//   manager changed it, the step back put the old window size back): drops the record. A statement
+//   that resizes a window is replayed like any other; the geometry of every refresh is recorded
+//   and compared on every use, so that a mismatch can never hand out a reading;
 // - text sizes come from the platform's fonts, which do not change while the program runs;
 // - no figure draws a file's picture, so no file is read while refreshing;
 // - paints between the run's ticks (a tick's picture, a paint event) probe again, but they probe the
@@ -87,8 +88,13 @@ public:
                std::span<const std::uint8_t> readings);
 
 private:
+    struct TGeometryFrom {
+        std::size_t Index; // of the first refresh with this geometry
+        TProbeGeometry Geometry;
+    };
     struct TSurface {
-        std::optional<TProbeGeometry> Geometry;
+        // In the order of the refreshes; a statement that resizes the window adds one.
+        std::vector<TGeometryFrom> Geometries;
         // The ordinal of the first refresh recorded: the first with turtles on the surface.
         std::uint64_t First = 0;
         std::vector<std::uint8_t> Readings;
@@ -97,6 +103,7 @@ private:
     };
     // Drops, and records nothing more in this build.
     void Abandon();
+    static const TProbeGeometry& GeometryAt(const TSurface& surface, std::size_t index);
 
     std::size_t limit_;
     std::vector<TSurface> surfaces_;

@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QThread>
-
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -22,14 +21,42 @@ namespace {
 // event loop (or ServePending while the main thread waits for the check thread) runs it, and the
 // caller waits until it has run. The state is shared so that a call still queued when the editor
 // goes finds it alive.
+// The queued call's receiver, made on the main thread. The check thread invokes its slot by name, so
+// that nothing the check thread allocates is read or freed on the main thread outside Qt's own queue
+// (a functor slot object would be, behind a reference count that the thread checker cannot see).
+class TMainThreadPoster : public QObject {
+    Q_OBJECT
+public:
+    explicit TMainThreadPoster(std::function<void()> serve) : serve_(std::move(serve)) {}
+    Q_INVOKABLE void Serve() { serve_(); }
+
+private:
+    std::function<void()> serve_;
+};
+
+// The check thread's synchronous call on the main thread: the work is queued, the main thread's
+// event loop (or ServePending while the main thread waits for the check thread) runs it, and the
+// caller waits until it has run. The state is shared so that a call still queued when the editor
+// goes finds it alive.
 class TQtMainThreadCalls {
 public:
     static TMainThreadDispatcher Dispatcher() {
         auto state = std::make_shared<TQtMainThreadCalls>();
+        std::weak_ptr<TQtMainThreadCalls> weak = state;
+        state->poster_ = new TMainThreadPoster([weak] {
+            if (auto alive = weak.lock()) alive->ServePending();
+        });
         TMainThreadDispatcher dispatcher;
         dispatcher.Call = [state](const std::function<void()>& work) { state->Call(state, work); };
         dispatcher.ServePending = [state] { state->ServePending(); };
         return dispatcher;
+    }
+
+    ~TQtMainThreadCalls() {
+        if (QThread::currentThread() == poster_->thread())
+            delete poster_;
+        else
+            poster_->deleteLater();
     }
 
     void Call(const std::shared_ptr<TQtMainThreadCalls>& self, const std::function<void()>& work) {
@@ -42,13 +69,9 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             pending_.push_back({&work, done});
         }
-        std::weak_ptr<TQtMainThreadCalls> weak = self;
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [weak] {
-                if (auto state = weak.lock()) state->ServePending();
-            },
-            Qt::QueuedConnection);
+        // Held by self while the call waits: the poster cannot go before it.
+        (void)self;
+        QMetaObject::invokeMethod(poster_, "Serve", Qt::QueuedConnection);
         std::unique_lock<std::mutex> lock(mutex_);
         served_.wait(lock, [&] { return *done; });
     }
@@ -71,6 +94,7 @@ private:
         const std::function<void()>* Work;
         std::shared_ptr<bool> Done;
     };
+    TMainThreadPoster* poster_ = nullptr; // made once, before the check thread starts
     std::mutex mutex_;
     std::condition_variable served_;
     std::deque<TPending> pending_;
@@ -134,7 +158,9 @@ public:
                          [this, menu](const QPoint& at) { menu->popup(widget_->mapToGlobal(at)); });
     }
 
-    TLoadResult LoadFromFile(const std::filesystem::path& file) override { return Editor().LoadFromFile(file); }
+    TLoadResult LoadFromFile(const std::filesystem::path& file) override {
+        return Editor().LoadFromFile(file);
+    }
     TSaveResult SaveToFile(const std::filesystem::path& file, std::string_view header) override {
         return Editor().SaveToFile(file, header);
     }
@@ -167,3 +193,5 @@ std::unique_ptr<TMainEditor> CreateMainEditor(QWidget* parent, TFehlerVerwaltung
 }
 
 } // namespace qor
+
+#include "UMainEditor.moc"

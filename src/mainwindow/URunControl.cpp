@@ -137,6 +137,7 @@ void TRunControl::FinishRun() {
     TLock run(RunLock());
     interpreter_.reset();
     scanner_.reset();
+    // Frees the readings; the next run would drop them anyway.
     if (!rebuilding_) probes_.Drop();
 }
 

@@ -3,10 +3,14 @@
 #include "ClassTestSupport.h"
 #include "base/UCp1252.h"
 #include "classes/UFenster.h"
+#include "classes/ULinie.h"
 #include "classes/URechteck.h"
 #include "classes/UTurtle.h"
+#include "qt/UQtBitmap.h"
 #include "qt/UQtHeadlessForm.h"
 #include "qt/UQtPlatform.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -129,4 +133,100 @@ TEST_F(QtTurtleFixture, TheAxisColourOfTheLastPaintWithTheGridOnStaysEmpty) {
     WriteColour(r, Cp<"füllfarbe">(), 194, 192, 192);
     window->Repaint();
     EXPECT_TRUE(t.OnPoint());
+}
+
+// A long trail drawn in one go (a step back, a window shown again) leaves out the segments that a
+// later one draws again and those outside the picture; the picture must be the one the trail
+// showed while it grew, segment by segment. The turtle goes round one square again and again in
+// pens that come back, so that equal segments lie under others and only the last of them may
+// count, and now and then walks out of the picture, where it goes round a square too.
+TEST(QtTurtleTrail, DrawnInOneGoItShowsWhatItShowedAsItGrew) {
+    TQtHeadlessPlatform platform;
+    const auto surfaceOf = [&](std::unique_ptr<TZeichenfensterForm>& form) {
+        form = platform.CreateZeichenfensterForm();
+        auto surface = std::make_unique<TDrawCanvas>(form->PaintBox(), platform);
+        surface->Resize();
+        return surface;
+    };
+    std::unique_ptr<TZeichenfensterForm> grownForm;
+    std::unique_ptr<TZeichenfensterForm> wholeForm;
+    const auto grown = surfaceOf(grownForm);
+    const auto whole = surfaceOf(wholeForm);
+    TTurtle t("t", false, nullptr);
+    grown->AddFigure(t);
+    grown->Update();
+    for (int round = 0; round < 25; ++round) {
+        WriteColour(t, "farbe", 60 * (round % 3), 0, 200 - 60 * (round % 3));
+        Write(t, Utf8ToCp1252("linienstärke"), 1 + 4 * (round % 2));
+        Write(t, "randart", round % 5 == 3 ? 1 : 0);
+        for (int side = 0; side < 4; ++side) {
+            Call(t, "vor", {side == 3 && round == 24 ? 20.0 : 40.0});
+            Call(t, "linksdrehen", {90.0});
+            grown->Update(); // a few new segments at a time, each drawn
+        }
+        if (round % 4 == 1) {
+            // Out of the picture, round a small square there that draws nothing, and back.
+            Call(t, "linksdrehen", {45.0});
+            Call(t, "vor", {400.0});
+            for (int side = 0; side < 4; ++side) {
+                Call(t, "vor", {10.0});
+                Call(t, "linksdrehen", {90.0});
+            }
+            Call(t, "linksdrehen", {180.0});
+            Call(t, "vor", {400.0});
+            Call(t, "linksdrehen", {135.0});
+            grown->Update();
+        }
+    }
+    // Up along the right edge, two pixels outside it: the wide pen still reaches into the picture.
+    Call(t, "stiftAuf");
+    Call(t, "setzeXY", {224.0, -50.0});
+    Call(t, "stiftAb");
+    Write(t, Utf8ToCp1252("linienstärke"), 5);
+    Call(t, "linksdrehen", {90.0});
+    Call(t, "vor", {100.0});
+    Call(t, "linksdrehen", {90.0});
+    Call(t, "vor", {30.0});
+    grown->Update();
+    ASSERT_NE(static_cast<const TQtBitmap&>(grown->BackBuffer()).Image().pixel(446, kOy) & 0xFFFFFF,
+              static_cast<QRgb>(kBackground))
+        << "the segment outside should reach into the picture";
+    ASSERT_GE(t.Trail().size(), 100u);
+    whole->AddFigure(t);
+    whole->Update();
+    const QImage& expected = static_cast<const TQtBitmap&>(grown->BackBuffer()).Image();
+    const QImage& actual = static_cast<const TQtBitmap&>(whole->BackBuffer()).Image();
+    EXPECT_EQ(actual, expected);
+    // The last round's pen lies on top where the rounds overlap.
+    EXPECT_EQ(actual.pixel(kOx + 10, kOy) & 0xFFFFFF, static_cast<QRgb>(0x0000C8)) << "blue, the last round's";
+}
+
+// A refresh probes the static layer instead of drawing the figures when no figure reaches the
+// probed pixels; a wide line's round end reaches beyond its end point. At every place along the
+// line, across its end and past it, the sensors must read what a full paint gives them.
+TEST(QtTurtleSensors, ARefreshReadsWhatAPaintReadsAcrossTheEndOfAWideLine) {
+    TQtHeadlessPlatform platform;
+    const std::unique_ptr<TZeichenfensterForm> form = platform.CreateZeichenfensterForm();
+    TDrawCanvas surface(form->PaintBox(), platform);
+    surface.Resize();
+    TLinie line("line", false, nullptr);
+    Call(line, "endpunkteSetzen", {-20, 0, 20, 0});
+    Write(line, Utf8ToCp1252("linienStärke"), 9);
+    WriteColour(line, "farbe", 255, 0, 0); // black would count as the axes' colour
+    TTurtle t("t", false, nullptr);
+    surface.AddFigure(line);
+    surface.AddFigure(t);
+    int seenPastTheEnd = 0;
+    bool seenAtLast = true;
+    for (double x = 10; x <= 34; x += 1) {
+        PlaceAt(t, x, 0);
+        surface.Refresh();
+        const std::pair refreshed{t.OnPoint(), t.AheadPoint()};
+        surface.Paint();
+        EXPECT_EQ(refreshed, std::pair(t.OnPoint(), t.AheadPoint())) << x;
+        seenPastTheEnd += x > 20 && t.OnPoint();
+        seenAtLast = t.OnPoint() || t.AheadPoint();
+    }
+    EXPECT_GT(seenPastTheEnd, 0) << "the line's end should reach beyond its end point";
+    EXPECT_FALSE(seenAtLast) << "the walk should leave the line behind";
 }

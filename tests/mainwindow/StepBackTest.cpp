@@ -39,7 +39,11 @@ const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new FakePla
 
 // A run with the variables view shown: every refresh keeps the view's texts, red marks included.
 struct TRun {
-    TRun(const std::string& program, std::uint32_t seed) : editor(program), control(editor, errors, Hooks()) {
+    // With defaultWindow, figures not drawn in a window of the program's go to the default window,
+    // as the syntax check asks for in such a program.
+    TRun(const std::string& program, std::uint32_t seed, bool defaultWindow = false)
+        : editor(program), control(editor, errors, Hooks()) {
+        editor.needsDefaultWindow = defaultWindow;
         SetRandomSeed(seed);
         control.SetVariablesShown(true);
         control.BStartenClick();
@@ -97,6 +101,7 @@ constexpr std::uint32_t kSeed = 4711;
 struct TProgram {
     const char* Name;
     const char* Text;
+    bool DefaultWindow = false; // the figures need one
 };
 
 const TProgram kLoopAndZufall{"loop with zufall",
@@ -143,6 +148,112 @@ TEST(StepBack, StateEqualsAFreshRunThatWentAsFar) {
         TRun fresh(c.Program->Text, kSeed);
         fresh.Forward(static_cast<int>(expected));
         EXPECT_EQ(run.Observed(), fresh.Observed());
+    }
+}
+
+// Painting on demand, as the desktop program paints: every refresh probes the sensors, and a rebuild
+// takes the readings its run recorded.
+class TPaintingOnDemand {
+public:
+    TPaintingOnDemand() : before_(PaintOnDemandInstalled()) { InstallPaintOnDemand(true); }
+    ~TPaintingOnDemand() { InstallPaintOnDemand(before_); }
+    TPaintingOnDemand(const TPaintingOnDemand&) = delete;
+    TPaintingOnDemand& operator=(const TPaintingOnDemand&) = delete;
+
+private:
+    bool before_;
+};
+
+// In a small window ("höhe" in the program's code page), which keeps the test fast. The turtle stands in the filled rectangle at first; the rectangle, twice as fast, passes over it
+// and leaves it behind, so both sensors read something, then nothing, each at its own step.
+const TProgram kSensorsEveryStep{
+    "turtle reading its sensors every step while a rectangle crosses it",
+    "w: Fenster\nw.breite := 100\nw.h\xF6he := 60\nt: Turtle\nr: Rechteck\na: Boolean\nv: Boolean\nn: Integer\nm: Integer\n"
+    "w.zeichne(r)\nw.zeichne(t)\nr.links := 0 - 4\n"
+    "r.rechts := 6\nr.oben := 20\nr.unten := 0 - 20\nwiederhole 30 mal\n  t.vor(1)\n  a := t.aufPunkt()\n"
+    "  v := t.vorPunkt()\n  wenn a dann\n    n := n + 1\n  *wenn\n  wenn v dann\n    m := m + 1\n  *wenn\n"
+    "  r.verschieben(2, 0)\n*wiederhole"};
+
+const TProgram kTurtleInTheDefaultWindow{"turtle with sensors in the default window", kTurtle.Text, true};
+
+TEST(StepBack, ReplayedSensorReadingsEqualAFreshRunThatWentAsFar) {
+    TPaintingOnDemand onDemand;
+    {
+        // The fixture shows the fault only if the readings change within the steps the cases take.
+        TRun fresh(kSensorsEveryStep.Text, kSeed);
+        fresh.Forward(60);
+        ASSERT_EQ(fresh.control.ExecutedSteps(), 60);
+        for (const char* count : {"n", "m"}) {
+            const std::string hits = fresh.control.Interpreter()->VarSpace().Lookup(count)->DisplayText();
+            EXPECT_NE(hits, "0") << count;
+            EXPECT_LT(std::stoi(hits), 6) << count << ": the rectangle should have passed by now";
+        }
+    }
+    const TCase cases[] = {
+        {&kSensorsEveryStep, 60, 1, 0},   {&kSensorsEveryStep, 60, 20, 0}, {&kSensorsEveryStep, 60, 3, 2},
+        {&kSensorsEveryStep, 60, 25, 15}, {&kTurtleInTheDefaultWindow, 12, 4, 2},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Program->Name) + ": " + std::to_string(c.Forward) + " forward, " +
+                     std::to_string(c.Back) + " back, " + std::to_string(c.Again) + " forward");
+        TRun run(c.Program->Text, kSeed, c.Program->DefaultWindow);
+        run.Forward(c.Forward);
+        ASSERT_EQ(run.control.ExecutedSteps(), c.Forward);
+        SetRandomSeed(99);
+        for (int i = 0; i < c.Back; ++i)
+            run.control.SchrittZurueckExecute();
+        EXPECT_GT(run.control.ProbeRecord().Taken(), 0) << "the rebuilds took no recorded reading";
+        run.Forward(c.Again);
+        const std::int64_t expected = c.Forward - c.Back + c.Again;
+        TRun fresh(c.Program->Text, kSeed, c.Program->DefaultWindow);
+        fresh.Forward(static_cast<int>(expected));
+        EXPECT_EQ(run.Observed(), fresh.Observed());
+    }
+}
+
+TEST(StepBack, ARebuildPastTheRecordedReadingsProbesAndRecordsThem) {
+    TPaintingOnDemand onDemand;
+    TRun run(kSensorsEveryStep.Text, kSeed);
+    run.Forward(40);
+    const std::size_t recorded = run.control.ProbeRecord().RecordedRefreshes();
+    run.control.RebuildAt(120, run.control.RunSeed());
+    EXPECT_GT(run.control.ProbeRecord().RecordedRefreshes(), recorded);
+    TRun fresh(kSensorsEveryStep.Text, kSeed);
+    fresh.Forward(120);
+    EXPECT_EQ(run.Observed(), fresh.Observed());
+    // Going back within them again takes what the rebuild recorded.
+    const std::int64_t taken = run.control.ProbeRecord().Taken();
+    run.control.SchrittZurueckExecute();
+    EXPECT_GT(run.control.ProbeRecord().Taken(), taken);
+}
+
+TEST(StepBack, TheRecordedReadingsBelongToOneRun) {
+    TPaintingOnDemand onDemand;
+    const struct {
+        const char* What;
+        void (*End)(TRunControl&);
+    } ends[] = {
+        {"Stop", [](TRunControl& control) { control.StopExecute(); }},
+        {"Programm bearbeiten", [](TRunControl& control) { control.BBearbeitenClick(); }},
+        {"a rebuild with another generator state", [](TRunControl& control) {
+             control.RebuildAt(control.ExecutedSteps() - 1, control.RunSeed() + 1);
+         }},
+    };
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.What);
+        TRun run(kSensorsEveryStep.Text, kSeed);
+        run.Forward(60);
+        run.control.SchrittZurueckExecute();
+        ASSERT_GT(run.control.ProbeRecord().Taken(), 0) << "kept across a step back";
+        end.End(run.control);
+        if (!run.control.RunMode()) run.control.BStartenClick();
+        run.Forward(5);
+        // What is recorded now is what a fresh run records (the program draws no "zufall"): nothing
+        // of the old run is left.
+        TRun fresh(kSensorsEveryStep.Text, kSeed);
+        fresh.Forward(static_cast<int>(run.control.ExecutedSteps()));
+        EXPECT_EQ(run.control.ProbeRecord().Taken(), 0);
+        EXPECT_EQ(run.control.ProbeRecord().RecordedRefreshes(), fresh.control.ProbeRecord().RecordedRefreshes());
     }
 }
 
