@@ -81,6 +81,8 @@ enum class TFastStatementKind : std::uint8_t {
     ConditionEnd, // *wenn
     Return,       // ende
     LoopEnd,      // *wiederhole of a counted loop with passes left
+    WhileHead,    // solange expression tue, entered
+    WhileEnd,     // *solange
 };
 
 struct TFastStatement {
@@ -113,6 +115,11 @@ struct TFastStatement {
     bool FalseElse = false;
     std::int32_t FalseNext = 0;
     bool FalseNextAtEnd = false;
+    // A "solange" loop: where its condition starts; for "*solange" the condition decoded from there,
+    // and the next statement after its "tue".
+    std::int32_t Condition = 0;
+    std::int32_t ConditionNext = 0;
+    bool ConditionNextAtEnd = false;
     // A jump of "ende" or "*wiederhole": the last position jumped to, and the next statement there.
     std::int32_t Jump = 0;
     std::int32_t JumpNext = 0;

@@ -154,6 +154,8 @@ bool TInterpreter::RunFast(std::int32_t position, TokenKind& token) {
     case S::ObjectCall: ran = RunFastObjectCall(s); break;
     case S::Condition: ran = RunFastCondition(s); break;
     case S::ConditionEnd: ran = RunFastConditionEnd(s); break;
+    case S::WhileHead: ran = RunFastWhileHead(s); break;
+    case S::WhileEnd: ran = RunFastWhileEnd(s); break;
     case S::Return: ran = RunFastReturn(s); break;
     case S::LoopEnd:
         ran = RepeatCountedInPlace();
@@ -191,10 +193,20 @@ void TInterpreter::Decode(TFastStatement& s) {
     const TokenKind first = Next();
     s.First = first;
     TokenKind next = K::OEOF;
-    if (first == K::KSternWenn || first == K::KEnde || first == K::KSternWiederhole) {
+    if (first == K::KSternWenn || first == K::KEnde || first == K::KSternWiederhole ||
+        first == K::KSternSolange) {
         s.End = scanner_.GetPosition();
         s.Next = BlanksPassed(s.End, s.NextAtEnd);
-        s.Kind = first == K::KSternWenn ? S::ConditionEnd : first == K::KEnde ? S::Return : S::LoopEnd;
+        s.Kind = first == K::KSternWenn      ? S::ConditionEnd
+                 : first == K::KEnde         ? S::Return
+                 : first == K::KSternSolange ? S::WhileEnd
+                                             : S::LoopEnd;
+        return;
+    }
+    if (first == K::KSolange) {
+        s.Condition = scanner_.GetPosition();
+        s.Expression = DecodeLoopCondition(s, s.Next, s.NextAtEnd);
+        if (s.Expression >= 0) s.Kind = S::WhileHead;
         return;
     }
     if (first == K::KWenn) {
@@ -236,6 +248,16 @@ void TInterpreter::Decode(TFastStatement& s) {
     if (Next() == K::Punkt) return;
     s.Next = BlanksPassed(scanner_.TokenStart(), s.NextAtEnd);
     s.Kind = S::ObjectCall;
+}
+
+// A "solange" condition from the scanner's position on, up to and with its "tue": its root node, and
+// the next statement after it; -1 when it is not one the fast path evaluates.
+std::int32_t TInterpreter::DecodeLoopCondition(TFastStatement& s, std::int32_t& next, bool& atEnd) {
+    TokenKind after = K::OEOF;
+    const std::int32_t root = DecodeAndOr(s, after, 0);
+    if (root < 0 || after != K::KTue) return -1;
+    next = BlanksPassed(scanner_.GetPosition(), atEnd);
+    return root;
 }
 
 // Where the next statement begins when this one ends at position: its blanks and comments passed,
@@ -682,12 +704,30 @@ bool TInterpreter::RunFastObjectCall(TFastStatement& s) {
     return true;
 }
 
-bool TInterpreter::RunFastCondition(TFastStatement& s) {
+// The statement's expression as a condition: false unless it is a truth value computed the usual way.
+bool TInterpreter::FastCondition(TFastStatement& s, bool& holds) {
     TFastValue condition;
     if (!Attempt(
             [&] { return FastOperand(s, s.Expression, condition) && condition.Kind == ValueKind::Boolean; }))
         return false;
-    if (condition.Boolean) {
+    holds = condition.Boolean;
+    return true;
+}
+
+// The position kept below a control record of that code on top of the stack, or none.
+const TVariant* TInterpreter::RecordPosition(TAblaufsteuerung code) const {
+    const TVariant* top = stack_->PeekBelow(0);
+    const TVariant* position = stack_->PeekBelow(1);
+    if (!position || top->Kind() != ValueKind::Ablaufsteuerung || top->AsControl() != code ||
+        position->Kind() != ValueKind::Integer)
+        return nullptr;
+    return position;
+}
+
+bool TInterpreter::RunFastCondition(TFastStatement& s) {
+    bool holds = false;
+    if (!FastCondition(s, holds)) return false;
+    if (holds) {
         stack_->PushControl(TAblaufsteuerung::ThenPart);
         scanner_.ResumeAt(s.Next, s.NextAtEnd);
         return true;
@@ -722,11 +762,7 @@ bool TInterpreter::RunFastConditionEnd(const TFastStatement& s) {
 
 // "ende" of a method whose call is pending: ReturnFromMethod, once its record is known to be there.
 bool TInterpreter::RunFastReturn(TFastStatement& s) {
-    const TVariant* code = stack_->PeekBelow(0);
-    const TVariant* position = stack_->PeekBelow(1);
-    if (!position || code->Kind() != ValueKind::Ablaufsteuerung ||
-        code->AsControl() != TAblaufsteuerung::MethodReturn || position->Kind() != ValueKind::Integer)
-        return false;
+    if (!RecordPosition(TAblaufsteuerung::MethodReturn)) return false;
     stack_->PopControl();
     --pendingCalls_;
     const std::int32_t back = stack_->PopInteger();
@@ -745,6 +781,46 @@ void TInterpreter::ResumeAfterJump(TFastStatement& s, std::int32_t position) {
     s.Jump = position;
     s.JumpNext = scanner_.GetPosition();
     s.JumpNextAtEnd = scanner_.AtEnd();
+}
+
+// "solange" whose condition holds: the loop is entered as ExecSolange enters it. A false condition
+// skips the loop, which the plain path does.
+bool TInterpreter::RunFastWhileHead(TFastStatement& s) {
+    bool holds = false;
+    if (!FastCondition(s, holds) || !holds) return false;
+    stack_->PushRecord(TAblaufsteuerung::WhileLoop, s.Condition);
+    ++loopDepth_;
+    scanner_.ResumeAt(s.Next, s.NextAtEnd);
+    return true;
+}
+
+// "*solange" of the loop on top of the stack: its condition again, as ExecSolangeEnd evaluates it. While
+// it holds, the loop's record stays as it is (ExecSolangeEnd pops it and pushes the same again).
+bool TInterpreter::RunFastWhileEnd(TFastStatement& s) {
+    const TVariant* position = RecordPosition(TAblaufsteuerung::WhileLoop);
+    if (!position) return false;
+    if (s.Condition != position->AsInteger() || s.Expression < 0) {
+        if (s.Condition == position->AsInteger()) return false; // decoded already: not a usual condition
+        // The condition of this loop, read the first time it is tested here.
+        s.Nodes.clear();
+        s.Condition = position->AsInteger();
+        const TScanner::TPlace place = scanner_.Place();
+        scanner_.SetPosition(s.Condition);
+        s.Expression = DecodeLoopCondition(s, s.ConditionNext, s.ConditionNextAtEnd);
+        scanner_.Restore(place);
+        if (s.Expression < 0) return false;
+    }
+    bool holds = false;
+    if (!FastCondition(s, holds)) return false;
+    if (holds) {
+        scanner_.ResumeAt(s.ConditionNext, s.ConditionNextAtEnd);
+        return true;
+    }
+    stack_->PopControl();
+    stack_->PopInteger();
+    LeaveLoop();
+    scanner_.ResumeAt(s.Next, s.NextAtEnd);
+    return true;
 }
 
 } // namespace qor

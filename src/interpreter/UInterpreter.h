@@ -236,6 +236,11 @@ private:
     bool RunFastObjectCall(TFastStatement& s);
     bool RunFastCondition(TFastStatement& s);
     bool RunFastConditionEnd(const TFastStatement& s);
+    bool RunFastWhileHead(TFastStatement& s);
+    bool FastCondition(TFastStatement& s, bool& holds);
+    const TVariant* RecordPosition(TAblaufsteuerung code) const;
+    bool RunFastWhileEnd(TFastStatement& s);
+    std::int32_t DecodeLoopCondition(TFastStatement& s, std::int32_t& next, bool& atEnd);
     bool RunFastReturn(TFastStatement& s);
     void ResumeAfterJump(TFastStatement& s, std::int32_t position);
     // What SkipFalseBranch reads: the token it stops after (OEOF, "*wenn" or "sonst").
