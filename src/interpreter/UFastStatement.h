@@ -8,6 +8,7 @@
 #include "frontend/UConstants.h"
 #include "runtime/UDaten.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -57,10 +58,15 @@ struct TFastMember {
     TAttribut* Attribute = nullptr;
     TMethode* Methode = nullptr;
 };
+// A few of them: a statement in a method meets the objects that its calls pass in turn.
+struct TFastMembers {
+    std::array<TFastMember, 4> Entries;
+    std::uint8_t Next = 0; // the entry to replace next
+};
 
 struct TFastNode {
     TFastNodeKind Kind = TFastNodeKind::Constant;
-    TFastMember Of;                 // of Member
+    TFastMembers Of;                // of Member
     TFastLookup Found;              // of Name
     TokenKind Op = TokenKind::OEOF; // the comparison's operator
     std::string_view Name;          // views of the scanner's text, as the plain path looks them up
@@ -92,7 +98,7 @@ struct TFastStatement {
     std::string_view Name;
     std::string_view Member;
     TFastLookup Found;                   // of Name
-    TFastMember Of;                      // of Member
+    TFastMembers Of;                     // of Member
     std::int32_t Expression = -1;        // the assignment's value, the condition
     std::vector<std::int32_t> Arguments; // the root node of each argument
     // Scratch of one run: the arguments' values (converted for their parameters), their texts, and

@@ -132,13 +132,17 @@ std::int32_t AddNode(TFastStatement& s, TFastNodeKind kind) {
 
 // An object's lists of attributes and methods are made with the object and stay as they are, so
 // what its FindAttribute and FindMethod give for a member holds while the object lives.
-const TFastMember& TInterpreter::MemberOf(const TObjekt& objekt, std::string_view member, TFastMember& memo) {
-    if (memo.Objekt == &objekt && !memo.Life.expired()) return memo;
-    memo.Objekt = &objekt;
-    memo.Life = objekt.LifeToken();
-    memo.Attribute = objekt.FindAttribute(member);
-    memo.Methode = memo.Attribute ? nullptr : objekt.FindMethod(member);
-    return memo;
+const TFastMember& TInterpreter::MemberOf(const TObjekt& objekt, std::string_view member,
+                                          TFastMembers& memo) {
+    for (const TFastMember& entry : memo.Entries)
+        if (entry.Objekt == &objekt && !entry.Life.expired()) return entry;
+    TFastMember& entry = memo.Entries[memo.Next];
+    memo.Next = static_cast<std::uint8_t>((memo.Next + 1) % memo.Entries.size());
+    entry.Objekt = &objekt;
+    entry.Life = objekt.LifeToken();
+    entry.Attribute = objekt.FindAttribute(member);
+    entry.Methode = entry.Attribute ? nullptr : objekt.FindMethod(member);
+    return entry;
 }
 
 bool TInterpreter::RunFast(std::int32_t position, TokenKind& token) {

@@ -229,7 +229,7 @@ private:
     bool FastEval(TFastStatement& s, std::int32_t index, TFastValue& out);
     [[gnu::always_inline]] bool FastOperand(TFastStatement& s, std::int32_t index, TFastValue& out);
     bool FastFunction(TFastStatement& s, TFastNode& node, TFastValue& out);
-    static const TFastMember& MemberOf(const TObjekt& objekt, std::string_view member, TFastMember& memo);
+    static const TFastMember& MemberOf(const TObjekt& objekt, std::string_view member, TFastMembers& memo);
     bool FastArguments(TFastStatement& s, const TMethode& methode);
     bool RunFastAssignment(TFastStatement& s);
     bool RunFastUserCall(TFastStatement& s);
