@@ -1,5 +1,7 @@
 #pragma once
-// The interpreter runs a program straight from the scanner: no syntax tree, no token list. Every
+// The interpreter runs a program straight from the scanner: no syntax tree, no token list. (The usual
+// statements also have a decoded form, remembered by their position, that runs without reading their
+// tokens and gives way to this plain path on anything unusual; see UFastStatement.h.) Every
 // routine pulls tokens, gives the last one back (or hands it up) when it belongs to the caller, and
 // computes on the run's TStack. Loops, conditions and user-method calls jump by scanner positions with
 // control records on the stack, so neither the program's loops nor its calls deepen the C++ stack. Only the
