@@ -227,7 +227,8 @@ void TDrawCanvas::UseProbeRecord(TProbeRecord& record) {
 }
 
 TProbeGeometry TDrawCanvas::Geometry() const {
-    return {paintBox_.Width(), paintBox_.Height(), backBuffer_->Width(), backBuffer_->Height(), originX_, originY_};
+    return {paintBox_.Width(),     paintBox_.Height(), backBuffer_->Width(),
+            backBuffer_->Height(), originX_,           originY_};
 }
 
 void TDrawCanvas::ForgetLayers() {
@@ -427,9 +428,10 @@ void TDrawCanvas::CheckTurtlePixels() {
 }
 
 void TDrawCanvas::RefreshFromRecord(std::span<const std::uint8_t> readings) {
-    // The same calls as a computing refresh, less the figure layer and the probes: the same faults
-    // (none: the recorded refresh had none), BackgroundPixel and AxisPixel from the static layer.
-    DryDrawFigures(nullptr);
+    // A computing refresh less the figures' dry pass, the figure layer and the probes. The dry pass
+    // only raises faults and the recorded refresh had none (a failing refresh records nothing): the
+    // same state draws the same way, so it would raise none now. BackgroundPixel and AxisPixel come
+    // from the static layer; the turtles' own pixel checks still run.
     UpdateStaticLayer();
     for (std::size_t i = 0; i < turtles_.size(); ++i)
         turtles_[i]->SetProbeReadings(readings[i]);
