@@ -29,7 +29,7 @@ void TDebugControl::ShowVariables(const TVarSpace& space) {
     Layout();
 }
 
-void TDebugControl::Apply(const TScrollBarState& state, QScrollBar& bar) {
+void TDebugControl::Apply(const TViewScrollBar& state, QScrollBar& bar) {
     bar.setVisible(state.Visible);
     if (!state.Visible) return;
     bar.setGeometry(state.Bounds.Left, state.Bounds.Top, state.Bounds.Width(), state.Bounds.Height());

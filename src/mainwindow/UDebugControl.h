@@ -39,7 +39,7 @@ protected:
 
 private:
     void Scrolled();
-    static void Apply(const TScrollBarState& state, QScrollBar& bar);
+    static void Apply(const TViewScrollBar& state, QScrollBar& bar);
 
     TDebugView view_;
     TQtBitmap buffer_;

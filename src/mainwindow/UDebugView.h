@@ -29,7 +29,7 @@ struct TVarString {
 
 // A scroll bar as the layout wants it: shown or hidden, where, and its range and page. The range is
 // Min … Max with a page of PageSize, so the position runs from Min to Max − PageSize + 1.
-struct TScrollBarState {
+struct TViewScrollBar {
     bool Visible = false;
     TRect Bounds;
     std::int32_t Max = 0;
@@ -70,8 +70,8 @@ public:
     std::int32_t RowHeight() const { return rowHeight_; }
     std::int32_t RowCount() const { return rowCount_; }
     std::int32_t VisibleRows() const { return visibleRows_; }
-    const TScrollBarState& HScroll() const { return hScroll_; }
-    const TScrollBarState& VScroll() const { return vScroll_; }
+    const TViewScrollBar& HScroll() const { return hScroll_; }
+    const TViewScrollBar& VScroll() const { return vScroll_; }
 
     // The positions of the scroll bars: pixels across, rows down. A hidden bar's position is 0.
     void Scrolled(std::int32_t x, std::int32_t y);
@@ -99,8 +99,8 @@ private:
     std::int32_t visibleRows_ = 0;
     std::int32_t areaWidth_ = 0;
     std::int32_t areaHeight_ = 0;
-    TScrollBarState hScroll_;
-    TScrollBarState vScroll_;
+    TViewScrollBar hScroll_;
+    TViewScrollBar vScroll_;
     const TCanvas* measuredOn_ = nullptr;
     std::map<std::pair<bool, std::string>, std::int32_t, std::less<>> widths_;
 };
