@@ -68,7 +68,11 @@ struct TFastNode {
     TFastNodeKind Kind = TFastNodeKind::Constant;
     TFastMembers Of;                // of Member
     TFastLookup Found;              // of Name
-    TokenKind Op = TokenKind::OEOF; // the comparison's operator
+    TokenKind Op = TokenKind::OEOF; // the comparison's operator; a compact sum's + or -
+    // A variable and an Integer constant joined by one operator (`tiefe - 1`, `i > 0`): computed
+    // in place while the variable holds an Integer, with Constant as the right operand; any other
+    // value takes the node's general way.
+    bool VariableAndInteger = false;
     std::string_view Name;          // views of the scanner's text, as the plain path looks them up
     std::string_view Member;
     TFastValue Constant;

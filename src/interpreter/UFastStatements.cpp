@@ -119,6 +119,18 @@ template <typename Part> bool Attempt(Part&& part) {
     }
 }
 
+// A node of two operands whose left one is a variable and whose right one an Integer constant.
+void MarkVariableAndInteger(TFastStatement& s, TFastNode& node, TokenKind op) {
+    if (node.Operands.size() != 2) return;
+    const TFastNode& left = s.Nodes[static_cast<std::size_t>(node.Operands[0])];
+    const TFastNode& right = s.Nodes[static_cast<std::size_t>(node.Operands[1])];
+    if (left.Kind != N::Variable || right.Kind != N::Constant || right.Constant.Kind != ValueKind::Integer)
+        return;
+    node.VariableAndInteger = true;
+    node.Op = op;
+    node.Constant = right.Constant;
+}
+
 std::int32_t AddNode(TFastStatement& s, TFastNodeKind kind) {
     s.Nodes.emplace_back();
     s.Nodes.back().Kind = kind;
@@ -325,11 +337,16 @@ std::int32_t TInterpreter::DecodeComparison(TFastStatement& s, TokenKind& next, 
     const std::int32_t node = AddNode(s, N::Comparison);
     s.Nodes[node].Op = op;
     s.Nodes[node].Operands = {left, right};
+    MarkVariableAndInteger(s, s.Nodes[node], op);
     return node;
 }
 
 std::int32_t TInterpreter::DecodeSum(TFastStatement& s, TokenKind& next, int depth) {
-    return DecodeJoined(s, next, depth, N::Sum, K::OPlus, K::OMinus, &TInterpreter::DecodeTerm);
+    const std::int32_t node =
+        DecodeJoined(s, next, depth, N::Sum, K::OPlus, K::OMinus, &TInterpreter::DecodeTerm);
+    if (node >= 0 && s.Nodes[node].Kind == N::Sum && s.Nodes[node].Ops.size() == 1)
+        MarkVariableAndInteger(s, s.Nodes[node], s.Nodes[node].Ops[0]);
+    return node;
 }
 
 std::int32_t TInterpreter::DecodeTerm(TFastStatement& s, TokenKind& next, int depth) {
@@ -435,6 +452,23 @@ std::int32_t TInterpreter::DecodePrimary(TFastStatement& s, TokenKind token, Tok
 // Variables and numbers in place, anything else by FastEval.
 inline bool TInterpreter::FastOperand(TFastStatement& s, std::int32_t index, TFastValue& out) {
     TFastNode& node = s.Nodes[static_cast<std::size_t>(index)];
+    if (node.VariableAndInteger) {
+        TFastNode& left = s.Nodes[static_cast<std::size_t>(node.Operands[0])];
+        const TVariant* value = LookupFound(left.Name, left.Found);
+        if (value && value->Kind() == ValueKind::Integer) {
+            const std::int32_t a = value->AsInteger();
+            const std::int32_t b = node.Constant.Integer;
+            if (node.Kind == N::Comparison) {
+                out.Kind = ValueKind::Boolean;
+                out.Boolean = Compare(node.Op, a, b);
+            } else {
+                out.Kind = ValueKind::Integer;
+                out.Integer = node.Op == K::OPlus ? CheckedAdd(a, b) : CheckedSub(a, b);
+            }
+            return true;
+        }
+        return FastEval(s, index, out);
+    }
     if (node.Kind == N::Variable) {
         const TVariant* value = LookupFound(node.Name, node.Found);
         return value && Read(*value, out);
