@@ -112,10 +112,16 @@ public:
         TLock lock(RunLock());
         TLock step(StepLock());
         TLock objects(ObjectsLock());
-        for (std::int64_t steps = 0; !scanner_.AtEnd() && !interpreter_->HasError(); ++steps) {
+        for (std::int64_t steps = 0; !scanner_.AtEnd() && !interpreter_->HasError();) {
             if (steps == options_.MaxSteps) return TRunEnd::StepLimit;
+            if (!options_.Trace) {
+                // Nothing to show between the steps: the interpreter runs them in one go.
+                steps += interpreter_->ExecuteStatements(options_.MaxSteps - steps);
+                continue;
+            }
             interpreter_->ExecuteStatement(TStepMode::Timer);
-            if (options_.Trace) io_.Out << "Z." << MarkedLine(scanner_, lineCount_) << '\n';
+            ++steps;
+            io_.Out << "Z." << MarkedLine(scanner_, lineCount_) << '\n';
         }
         return interpreter_->HasError() ? TRunEnd::Failed : TRunEnd::Finished;
     }

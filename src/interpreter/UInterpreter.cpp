@@ -727,14 +727,38 @@ void TInterpreter::BindVariableParameter(const TParameter& parameter) {
 // ---------------------------------------------------------------------------------------------
 // The statement step
 
+namespace {
+
+// The fault that ends a statement's part, or none.
+template <typename Part> std::string_view StepFault(Part&& part) {
+    try {
+        part();
+    } catch (const TNumericFault& numeric) {
+        return numeric.Message();
+    } catch (const std::bad_alloc&) {
+        return kZuWenigSpeicher;
+    } catch (const std::length_error&) {
+        return kZuWenigSpeicher;
+    }
+    return {};
+}
+
+} // namespace
+
+void TInterpreter::EndStepWithFault(std::string_view fault) {
+    RuntimeError(fault);
+    // The statement ends here as after any other error: its blanks are passed, so the run
+    // control marks the same line in both cases.
+    scanner_.SkipBlanks();
+}
+
 TStepResult TInterpreter::ExecuteStatement(TStepMode mode) {
     TStepResult result;
     if (hasError_) return result;
     TokenKind token = K::OEOF;
     {
         TLock lock(ObjectsLock());
-        std::string_view fault;
-        try {
+        const std::string_view fault = StepFault([&] {
             do {
                 result.Stopped = false;
                 const std::int32_t position = scanner_.GetPosition();
@@ -745,19 +769,8 @@ TStepResult TInterpreter::ExecuteStatement(TStepMode mode) {
                     scanner_.SkipBlanks();
                 }
             } while (result.Stopped && mode == TStepMode::SingleStep && !hasError_);
-        } catch (const TNumericFault& numeric) {
-            fault = numeric.Message();
-        } catch (const std::bad_alloc&) {
-            fault = kZuWenigSpeicher;
-        } catch (const std::length_error&) {
-            fault = kZuWenigSpeicher;
-        }
-        if (!fault.empty()) {
-            RuntimeError(fault);
-            // The statement ends here as after any other error: its blanks are passed, so the run
-            // control marks the same line in both cases.
-            scanner_.SkipBlanks();
-        }
+        });
+        if (!fault.empty()) EndStepWithFault(fault);
     }
     if (token == K::OIdentifier) {
         try {
@@ -771,6 +784,30 @@ TStepResult TInterpreter::ExecuteStatement(TStepMode mode) {
     }
     if (hasError_) HandOverError();
     return result;
+}
+
+std::int64_t TInterpreter::ExecuteStatements(std::int64_t limit) {
+    TLock lock(ObjectsLock());
+    std::int64_t steps = 0;
+    while (steps < limit && !scanner_.AtEnd() && !hasError_) {
+        ++steps;
+        // Without windows a step's refresh does nothing, so a decoded statement is the whole step;
+        // anything else is ExecuteStatement's.
+        bool ran = false;
+        if (windows_.empty()) {
+            const std::string_view fault = StepFault([&] {
+                TokenKind token = K::OEOF;
+                ran = RunFast(scanner_.GetPosition(), token);
+            });
+            if (!fault.empty()) {
+                EndStepWithFault(fault);
+                HandOverError();
+                ran = true;
+            }
+        }
+        if (!ran) ExecuteStatement(TStepMode::Timer);
+    }
+    return steps;
 }
 
 void TInterpreter::HandOverError() {

@@ -55,6 +55,9 @@ public:
 
     // One statement (plus the breakpoint marks in front of it in single-step mode).
     TStepResult ExecuteStatement(TStepMode mode);
+    // Up to limit statements, each as ExecuteStatement(Timer) runs it, until the end of the text or
+    // an error; the number run. For a run that looks only at the end (no trace, no stops).
+    std::int64_t ExecuteStatements(std::int64_t limit);
 
     // Records the first error at the start of the token being read; later calls are ignored.
     void RuntimeError(std::string_view message);
@@ -248,6 +251,7 @@ private:
 
     void Dispatch(TokenKind token, std::int32_t position, TStepResult& result);
     void HandOverError();
+    void EndStepWithFault(std::string_view fault);
     bool Expect(TokenKind kind, std::string_view message) {
         if (Next() == kind) return true;
         RuntimeError(message);

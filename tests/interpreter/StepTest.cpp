@@ -15,6 +15,41 @@ TEST(Steps, ReportWhetherTheStatementBeganWithAName) {
     EXPECT_TRUE(run.Done());
 }
 
+// A run in one go takes the same steps as one by one and ends in the same state: the end, an error
+// of the plain path, a fault of a method called after its arguments were read, the step limit.
+TEST(Steps, InOneGoEndAsOneByOne) {
+    struct TCase {
+        const char* program;
+        long limit;
+    };
+    const TCase cases[] = {
+        {"n: Integer\nwiederhole 30 mal\n  z(3, n)\n*wiederhole\nmethode z(t: Integer; var s: Integer)\n"
+         "  s := s + 1\n  wenn t > 0 dann\n    z(t - 1, s)\n  *wenn\nende",
+         10'000},
+        {"n: Integer\nwiederhole 30 mal\n  z(3, n)\n*wiederhole\nmethode z(t: Integer; var s: Integer)\n"
+         "  s := s + 1\n  wenn t > 0 dann\n    z(t - 1, s)\n  *wenn\nende",
+         77},
+        {"i: Integer\ni := 2147483640\nwiederhole 10 mal\n  i := i + 1\n*wiederhole\ni := 0", 10'000},
+        {"t: Turtle\nk: Integer\nwiederhole 3 mal\n  k := k + 1\n  t.vor(k * 10)\n*wiederhole\n"
+         "t.linienstärke := 70000\nt.vor(k)\nk := 0",
+         10'000},
+        {"k: Integer\nr: Rechteck\nwiederhole 4 mal\n  r.verschieben(1, 1)\n  k := k + r.links\n*wiederhole",
+         10'000},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.program);
+        TProgramRun single(c.program);
+        TProgramRun batch(c.program);
+        const long steps = single.Run(c.limit);
+        EXPECT_EQ(batch.Interpreter().ExecuteStatements(c.limit), steps);
+        EXPECT_EQ(batch.ErrorLine(), single.ErrorLine());
+        EXPECT_EQ(batch.Scanner().GetPosition(), single.Scanner().GetPosition());
+        EXPECT_EQ(batch.Errors.Items().size(), single.Errors.Items().size());
+        for (const char* name : {"n", "i", "k"})
+            EXPECT_EQ(batch.Value(name), single.Value(name)) << name;
+    }
+}
+
 TEST(Steps, LeaveTheScannerAtTheNextStatement) {
     TProgramRun run("x: Integer\nwenn x = 0 dann\n  x := 1\n*wenn\nx := 2");
     const int lines[] = {1, 2, 3, 4, 4};
