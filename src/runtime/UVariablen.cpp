@@ -16,16 +16,17 @@ namespace qor {
 // ---------------------------------------------------------------------------------------------
 // Variables
 
-TVariable::TVariable(std::string_view name, std::unique_ptr<TVariant> value, bool predefined, bool notOwner)
-    : name_(FoldName(name)), value_(value.get()), ownedValue_(std::move(value)), predefined_(predefined),
+TVariable::TVariable(const std::string& folded, std::unique_ptr<TVariant> value, bool predefined,
+                     bool notOwner)
+    : name_(&folded), value_(value.get()), ownedValue_(std::move(value)), predefined_(predefined),
       notOwner_(notOwner) {
     if (notOwner_) return;
     if (value_->Kind() == ValueKind::Objekt) ownedObject_.reset(value_->AsObject());
     if (value_->Kind() == ValueKind::Methode) ownedMethode_.reset(value_->AsMethode());
 }
 
-TVariable::TVariable(std::string_view name, TVariant& sharedValue, bool notOwner)
-    : name_(FoldName(name)), value_(&sharedValue), predefined_(false), notOwner_(notOwner) {
+TVariable::TVariable(const std::string& folded, TVariant& sharedValue, bool notOwner)
+    : name_(&folded), value_(&sharedValue), predefined_(false), notOwner_(notOwner) {
     if (notOwner_) return;
     if (value_->Kind() == ValueKind::Objekt) ownedObject_.reset(value_->AsObject());
     if (value_->Kind() == ValueKind::Methode) ownedMethode_.reset(value_->AsMethode());
@@ -36,7 +37,7 @@ TVariable::TVariable(TVariable&&) noexcept = default;
 TVariable& TVariable::operator=(TVariable&& other) noexcept {
     if (this == &other) return *this;
     Release();
-    name_ = std::move(other.name_);
+    name_ = other.name_;
     value_ = other.value_;
     ownedValue_ = std::move(other.ownedValue_);
     ownedObject_ = std::move(other.ownedObject_);
@@ -289,18 +290,18 @@ void TVarSpace::PlaceName(std::vector<TNameEntry*>& table, TNameEntry* entry) {
 
 // The variable and its index entry go in together or not at all.
 template <typename... Args> void TVarSpace::Append(std::string_view name, Args&&... args) {
-    AppendTo(NameEntry(name), name, std::forward<Args>(args)...);
+    AppendTo(NameEntry(name), std::forward<Args>(args)...);
 }
 
 template <typename... Args>
-void TVarSpace::AppendTo(TNameEntry& entry, std::string_view name, Args&&... args) {
+void TVarSpace::AppendTo(TNameEntry& entry, Args&&... args) {
     TIndices& indices = entry.Indices;
     ++generation_;
     indices.push_back(static_cast<std::int32_t>(variables_.size()));
     try {
         indicesOf_.push_back(&indices);
         try {
-            variables_.emplace_back(name, std::forward<Args>(args)...);
+            variables_.emplace_back(entry.Folded, std::forward<Args>(args)...);
         } catch (...) {
             indicesOf_.pop_back();
             throw;
@@ -335,12 +336,12 @@ void TVarSpace::DeclareShared(std::string_view name, TVariant& value, bool notOw
     Append(name, value, notOwner);
 }
 
-void TVarSpace::Declare(TNameHandle handle, std::string_view name, std::unique_ptr<TVariant> value) {
-    AppendTo(*static_cast<TNameEntry*>(handle), name, std::move(value), false, false);
+void TVarSpace::Declare(TNameHandle handle, std::string_view, std::unique_ptr<TVariant> value) {
+    AppendTo(*static_cast<TNameEntry*>(handle), std::move(value), false, false);
 }
 
-void TVarSpace::DeclareShared(TNameHandle handle, std::string_view name, TVariant& value) {
-    AppendTo(*static_cast<TNameEntry*>(handle), name, value, true);
+void TVarSpace::DeclareShared(TNameHandle handle, std::string_view, TVariant& value) {
+    AppendTo(*static_cast<TNameEntry*>(handle), value, true);
 }
 
 const TVariable* TVarSpace::FindVariable(std::string_view name) const {

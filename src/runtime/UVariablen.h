@@ -16,10 +16,11 @@ namespace qor {
 
 class TVariable {
 public:
-    // Owns value; unless notOwner, also the object or method it refers to now.
-    TVariable(std::string_view name, std::unique_ptr<TVariant> value, bool predefined, bool notOwner);
+    // Owns value; unless notOwner, also the object or method it refers to now. The folded name is
+    // the variable space's own, which outlives the variable.
+    TVariable(const std::string& folded, std::unique_ptr<TVariant> value, bool predefined, bool notOwner);
     // Refers to a value that another holder owns (a variable parameter).
-    TVariable(std::string_view name, TVariant& sharedValue, bool notOwner);
+    TVariable(const std::string& folded, TVariant& sharedValue, bool notOwner);
     TVariable(TVariable&&) noexcept;
     TVariable& operator=(TVariable&&) noexcept;
     ~TVariable();
@@ -29,7 +30,7 @@ public:
     std::unique_ptr<TVariant> TakePlainValue();
 
     // Folded to lower case (A-Z only) at declaration.
-    const std::string& Name() const { return name_; }
+    const std::string& Name() const { return *name_; }
     TVariant& Value() const { return *value_; }
     bool Predefined() const { return predefined_; }
     bool NotOwner() const { return notOwner_; }
@@ -38,7 +39,7 @@ public:
 private:
     void Release();
 
-    std::string name_;
+    const std::string* name_;
     TVariant* value_;
     std::unique_ptr<TVariant> ownedValue_;
     std::unique_ptr<TObjekt> ownedObject_;
@@ -149,7 +150,7 @@ private:
 
     void DeclareBuiltins(TColourMaker makeColour);
     template <typename... Args> void Append(std::string_view name, Args&&... args);
-    template <typename... Args> void AppendTo(TNameEntry& entry, std::string_view name, Args&&... args);
+    template <typename... Args> void AppendTo(TNameEntry& entry, Args&&... args);
     void RemoveLast();
     const TVariable* FindBelow(std::int32_t limit, std::string_view name) const;
     std::int32_t InnermostStart() const { return frameStarts_.back(); }
