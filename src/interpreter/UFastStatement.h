@@ -7,6 +7,7 @@
 
 #include "frontend/UConstants.h"
 #include "runtime/UDaten.h"
+#include "runtime/UVariablen.h"
 
 #include <array>
 #include <cstdint>
@@ -46,9 +47,11 @@ enum class TFastNodeKind : std::uint8_t {
 
 // A name's lookup as the node or statement found it last, while the variable space's generation
 // (twice, plus ParameterBinding) stays what it was then.
+// Across changes of the generation, Remembered tells while the change did not touch the name.
 struct TFastLookup {
     std::uint64_t Generation = ~std::uint64_t{0};
     TVariant* Value = nullptr;
+    TVarSpace::TRememberedLookup Remembered;
 };
 
 // What an object's FindAttribute and FindMethod gave for a member, while that object lives.

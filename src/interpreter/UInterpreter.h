@@ -203,12 +203,13 @@ private:
         return LookUpAndRemember(name, memo, generation);
     }
     TVariant* LookUpAndRemember(std::string_view name, TLookupMemo& memo, std::uint64_t generation);
-    // LookupInText for a decoded name, first asking what it found there last.
+    // What LookupInText gives for a decoded name, first asking what it found there last.
     [[gnu::always_inline]] TVariant* LookupFound(std::string_view name, TFastLookup& found) {
         const std::uint64_t generation = varSpace_->Generation() * 2 + (varSpace_->ParameterBinding ? 1 : 0);
         if (found.Generation == generation) return found.Value;
         found.Generation = generation;
-        return found.Value = LookupInText(name);
+        if (TVariant* value = varSpace_->Remembered(found.Remembered)) return found.Value = value;
+        return found.Value = varSpace_->LookupAndRemember(name, found.Remembered);
     }
     static constexpr std::size_t kLookupMemoSlots = 4096;
 
