@@ -98,15 +98,18 @@ public:
     TVariant* Remembered(const TRememberedLookup& memo) const {
         if (!memo.Entry) return nullptr;
         const TIndices& indices = static_cast<const TNameEntry*>(memo.Entry)->Indices;
-        const std::int32_t start = frameStarts_.empty() ? 0 : frameStarts_.back();
-        if (memo.InInnermost && frameStarts_.empty()) return nullptr;
-        const std::int32_t index = memo.InInnermost ? start + memo.Index : memo.Index;
-        if (indices.empty() || indices.back() != index) return nullptr;
-        if (!frameStarts_.empty()) {
-            const bool alone = indices.size() < 2 || indices[indices.size() - 2] < start;
-            if (index >= start && (ParameterBinding || !alone)) return nullptr;
+        const std::size_t count = indices.size();
+        if (count == 0) return nullptr;
+        const std::int32_t latest = indices[count - 1];
+        if (frameStarts_.empty()) {
+            if (memo.InInnermost || latest != memo.Index) return nullptr;
+        } else {
+            const std::int32_t start = frameStarts_.back();
+            const bool alone = count < 2 || indices[count - 2] < start;
+            if (latest != (memo.InInnermost ? start + memo.Index : memo.Index)) return nullptr;
+            if (latest >= start && (ParameterBinding || !alone)) return nullptr;
         }
-        return &variables_[static_cast<std::size_t>(index)].Value();
+        return &variables_[static_cast<std::size_t>(latest)].Value();
     }
     const TVariable* FindVariable(std::string_view name) const;
 
