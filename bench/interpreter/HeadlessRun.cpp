@@ -14,7 +14,9 @@
 #include "interpreter/UInterpreter.h"
 #include "interpreter/UVariablenText.h"
 
+#include <cstdint>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,8 +46,7 @@ int main(int argc, char** argv) {
     TFehlerVerwaltung errors;
     TInterpreter interpreter(scanner, false, &errors);
     scanner.SkipBlanks();
-    while (!scanner.AtEnd() && !interpreter.HasError())
-        interpreter.ExecuteStatement(TStepMode::Timer);
+    interpreter.ExecuteStatements(std::numeric_limits<std::int64_t>::max());
     if (const TFehler* error = interpreter.Error()) std::cout << Cp1252ToUtf8(ErrorLineText(*error)) << '\n';
     std::vector<std::string> texts = VariablesViewTexts(interpreter.VarSpace());
     if (texts.size() > MaxVariableEntries) texts.resize(MaxVariableEntries);
