@@ -613,11 +613,14 @@ bool TInterpreter::FastFunction(TFastStatement& s, TFastNode& node, TFastValue& 
 bool TInterpreter::FastArguments(TFastStatement& s, const TMethode& methode) {
     const std::size_t count = methode.Parameters.size();
     if (s.Arguments.size() != count) return false;
-    s.Values.resize(count);
-    s.Texts.resize(count);
-    s.References.assign(count, nullptr);
+    if (s.Values.size() != count) {
+        s.Values.resize(count);
+        s.Texts.resize(count);
+        s.References.resize(count);
+    }
     for (std::size_t i = 0; i < count; ++i) {
         const TParameter& parameter = methode.Parameters[i];
+        s.References[i] = nullptr;
         // Only a user method binds variable parameters; any other method evaluates every argument.
         if (parameter.ByReference && methode.Category == TMethodCategory::UserMethod) {
             // A variable given by its name alone: the plain path's designator, without a chain.
