@@ -47,11 +47,12 @@ std::filesystem::path WriteProgram(int kind) {
         text += "t: Turtle\r\nd: Real\r\nd := 1\r\nwiederhole immer\r\n  t.vor(d)\r\n  t.linksdrehen(7)\r\n"
                 "  d := d + 0.001\r\n*wiederhole\r\n";
     else
-        text += "t: Turtle\r\nr: Rechteck\r\nsieht: Boolean\r\nn: Integer\r\nr.verschieben(0 - 60, 0 - 40)\r\n"
-                "wiederhole immer\r\n  t.vor(3)\r\n  sieht := t.vorPunkt()\r\n  wenn sieht dann\r\n"
-                "    t.rechtsdrehen(20)\r\n  sonst\r\n    t.linksdrehen(7)\r\n  *wenn\r\n  n := n + 1\r\n"
-                "  wenn n < 100 dann\r\n    r.verschieben(1, 0)\r\n  sonst\r\n    r.verschieben(0 - 1, 0)\r\n"
-                "  *wenn\r\n  wenn n = 200 dann\r\n    n := 0\r\n  *wenn\r\n*wiederhole\r\n";
+        text +=
+            "t: Turtle\r\nr: Rechteck\r\nsieht: Boolean\r\nn: Integer\r\nr.verschieben(0 - 60, 0 - 40)\r\n"
+            "wiederhole immer\r\n  t.vor(3)\r\n  sieht := t.vorPunkt()\r\n  wenn sieht dann\r\n"
+            "    t.rechtsdrehen(20)\r\n  sonst\r\n    t.linksdrehen(7)\r\n  *wenn\r\n  n := n + 1\r\n"
+            "  wenn n < 100 dann\r\n    r.verschieben(1, 0)\r\n  sonst\r\n    r.verschieben(0 - 1, 0)\r\n"
+            "  *wenn\r\n  wenn n = 200 dann\r\n    n := 0\r\n  *wenn\r\n*wiederhole\r\n";
     const std::filesystem::path file = std::filesystem::temp_directory_path() /
                                        ("qor-bench-schritt-zurueck-" + std::to_string(kind) + ".qor");
     std::ofstream(file, std::ios::binary) << text;

@@ -95,9 +95,9 @@ struct TScreenSegment {
 
 std::size_t HashOf(const TScreenSegment& s) {
     std::uint64_t h = 0x9E3779B97F4A7C15u;
-    for (const std::uint64_t part :
-         {std::uint64_t(std::uint32_t(s.X1)), std::uint64_t(std::uint32_t(s.Y1)), std::uint64_t(std::uint32_t(s.X2)),
-          std::uint64_t(std::uint32_t(s.Y2)), std::uint64_t(s.Colour) << 32 | std::uint64_t(s.Style) << 16 | s.Width})
+    for (const std::uint64_t part : {std::uint64_t(std::uint32_t(s.X1)), std::uint64_t(std::uint32_t(s.Y1)),
+                                     std::uint64_t(std::uint32_t(s.X2)), std::uint64_t(std::uint32_t(s.Y2)),
+                                     std::uint64_t(s.Colour) << 32 | std::uint64_t(s.Style) << 16 | s.Width})
         h = (h ^ part) * 0x100000001B3u + (h >> 29);
     return static_cast<std::size_t>(h ^ (h >> 32));
 }
@@ -138,8 +138,12 @@ private:
 };
 
 TScreenSegment OnScreen(TDrawCanvas& surface, const TTrailSegment& s) {
-    return {surface.ToScreenX(s.StartX), surface.ToScreenY(s.StartY), surface.ToScreenX(s.EndX),
-            surface.ToScreenY(s.EndY),   s.Colour,                    s.Style,
+    return {surface.ToScreenX(s.StartX),
+            surface.ToScreenY(s.StartY),
+            surface.ToScreenX(s.EndX),
+            surface.ToScreenY(s.EndY),
+            s.Colour,
+            s.Style,
             s.Width};
 }
 
@@ -147,8 +151,10 @@ TScreenSegment OnScreen(TDrawCanvas& surface, const TTrailSegment& s) {
 // its pen's width beyond its end points.
 bool OutsidePicture(const TScreenSegment& s, std::int64_t width, std::int64_t height) {
     const std::int64_t reach = std::int64_t{s.Width} + 2;
-    return std::int64_t{std::max(s.X1, s.X2)} + reach < 0 || std::int64_t{std::min(s.X1, s.X2)} - reach >= width ||
-           std::int64_t{std::max(s.Y1, s.Y2)} + reach < 0 || std::int64_t{std::min(s.Y1, s.Y2)} - reach >= height;
+    return std::int64_t{std::max(s.X1, s.X2)} + reach < 0 ||
+           std::int64_t{std::min(s.X1, s.X2)} - reach >= width ||
+           std::int64_t{std::max(s.Y1, s.Y2)} + reach < 0 ||
+           std::int64_t{std::min(s.Y1, s.Y2)} - reach >= height;
 }
 
 // From this many segments on, a trail drawn in one go leaves out the segments that change no pixel.
@@ -169,7 +175,8 @@ std::vector<bool> SegmentsThatShow(TDrawCanvas& surface, const std::vector<TTrai
     try {
         for (std::size_t i = trail.size(); i-- > from;) {
             const TScreenSegment segment = OnScreen(surface, trail[i]);
-            draw[i - from] = i + 1 == trail.size() || (!OutsidePicture(segment, width, height) && later.Insert(segment));
+            draw[i - from] =
+                i + 1 == trail.size() || (!OutsidePicture(segment, width, height) && later.Insert(segment));
         }
     } catch (const TNumericFault&) {
         return {};
@@ -449,10 +456,10 @@ void TTurtle::DrawTrail(TDrawCanvas& surface, std::size_t from) {
     if (!Sichtbar()) return;
     TCanvas& canvas = surface.Canvas();
     // A vector picture keeps every segment, as "Kopieren" always did.
-    const std::vector<bool> draw = trail_.size() - std::min(from, trail_.size()) >= kLongTrail &&
-                                           !surface.RecordingPicture()
-                                       ? SegmentsThatShow(surface, trail_, from)
-                                       : std::vector<bool>{};
+    const std::vector<bool> draw =
+        trail_.size() - std::min(from, trail_.size()) >= kLongTrail && !surface.RecordingPicture()
+            ? SegmentsThatShow(surface, trail_, from)
+            : std::vector<bool>{};
     for (std::size_t i = from; i < trail_.size(); ++i) {
         if (!draw.empty() && !draw[i - from]) continue;
         const TTrailSegment& s = trail_[i];
@@ -525,11 +532,14 @@ void TTurtle::CheckPixels(TDrawCanvas& surface) {
     // even the head's points while the turtle is farther inside than they reach.
     constexpr double kSafe = 1 << 30;
     const auto safe = [&](double v) { return std::abs(v) < kSafe; };
-    const bool originSafe = std::abs(surface.OriginX()) < kSafe / 2 && std::abs(surface.OriginY()) < kSafe / 2;
+    const bool originSafe =
+        std::abs(surface.OriginX()) < kSafe / 2 && std::abs(surface.OriginY()) < kSafe / 2;
     const bool trailSafe = !trailDrawn || (safe(minX_) && safe(maxX_) && safe(minY_) && safe(maxY_));
-    if (originSafe && trailSafe && std::abs(x_) < kSafe - kHeadReach && std::abs(y_) < kSafe - kHeadReach) return;
+    if (originSafe && trailSafe && std::abs(x_) < kSafe - kHeadReach && std::abs(y_) < kSafe - kHeadReach)
+        return;
     const THead& head = Head();
-    bool allSafe = originSafe && trailSafe && safe(x_) && safe(y_) && safe(head.Ahead.first) && safe(head.Ahead.second);
+    bool allSafe =
+        originSafe && trailSafe && safe(x_) && safe(y_) && safe(head.Ahead.first) && safe(head.Ahead.second);
     if (headDrawn)
         for (const auto& [x, y] : head.Outline)
             allSafe = allSafe && safe(x) && safe(y);

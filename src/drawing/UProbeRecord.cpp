@@ -28,8 +28,9 @@ void TProbeRecord::Abandon() {
 }
 
 const TProbeGeometry& TProbeRecord::GeometryAt(const TSurface& surface, std::size_t index) {
-    const auto after = std::upper_bound(surface.Geometries.begin(), surface.Geometries.end(), index,
-                                        [](std::size_t i, const TGeometryFrom& from) { return i < from.Index; });
+    const auto after =
+        std::upper_bound(surface.Geometries.begin(), surface.Geometries.end(), index,
+                         [](std::size_t i, const TGeometryFrom& from) { return i < from.Index; });
     return std::prev(after)->Geometry;
 }
 
@@ -48,7 +49,8 @@ void TProbeRecord::SurfaceResized() {
     if (!inStatement_) Abandon();
 }
 
-std::optional<std::span<const std::uint8_t>> TProbeRecord::Recorded(std::size_t surface, std::uint64_t ordinal,
+std::optional<std::span<const std::uint8_t>> TProbeRecord::Recorded(std::size_t surface,
+                                                                    std::uint64_t ordinal,
                                                                     const TProbeGeometry& geometry,
                                                                     std::size_t turtles) {
     if (!replaying_ || surface >= surfaces_.size()) return std::nullopt;
@@ -92,7 +94,8 @@ void TProbeRecord::Store(std::size_t surface, std::uint64_t ordinal, const TProb
         // from here on.
         const std::size_t begin = index == 0 ? 0 : record.Ends[index - 1];
         const std::size_t end = record.Ends[index];
-        if (std::equal(readings.begin(), readings.end(), record.Readings.begin() + static_cast<std::ptrdiff_t>(begin),
+        if (std::equal(readings.begin(), readings.end(),
+                       record.Readings.begin() + static_cast<std::ptrdiff_t>(begin),
                        record.Readings.begin() + static_cast<std::ptrdiff_t>(end)))
             return;
         bytes_ -= (record.Readings.size() - begin) + (record.Ends.size() - index) * sizeof(std::uint32_t);

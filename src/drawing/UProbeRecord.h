@@ -27,13 +27,13 @@
 //
 // Threads: main thread only, like the run control that owns the record.
 
+#include "drawing/UScreenMetrics.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
-
-#include "drawing/UScreenMetrics.h"
 
 namespace qor {
 
@@ -80,9 +80,8 @@ public:
     // The surface's geometry changed; from outside a statement that drops the record.
     void SurfaceResized();
     // The readings of refresh ordinal of the surface, one byte per turtle, when they may be taken.
-    std::optional<std::span<const std::uint8_t>> Recorded(std::size_t surface, std::uint64_t ordinal,
-                                                          const TProbeGeometry& geometry,
-                                                          std::size_t turtles);
+    std::optional<std::span<const std::uint8_t>>
+    Recorded(std::size_t surface, std::uint64_t ordinal, const TProbeGeometry& geometry, std::size_t turtles);
     // The readings a refresh computed.
     void Store(std::size_t surface, std::uint64_t ordinal, const TProbeGeometry& geometry,
                std::span<const std::uint8_t> readings);

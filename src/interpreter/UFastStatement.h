@@ -76,7 +76,7 @@ struct TFastNode {
     // in place while the variable holds an Integer, with Constant as the right operand; any other
     // value takes the node's general way.
     bool VariableAndInteger = false;
-    std::string_view Name;          // views of the scanner's text, as the plain path looks them up
+    std::string_view Name; // views of the scanner's text, as the plain path looks them up
     std::string_view Member;
     TFastValue Constant;
     std::string Literal;                // a text constant

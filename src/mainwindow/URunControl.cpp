@@ -324,7 +324,8 @@ void TRunControl::RebuildAt(std::int64_t count, std::uint32_t seed) {
         TLock run(RunLock());
         running_ = false;
     }
-    const std::vector<TWindowPlace> places = interpreter_ ? WindowPlaces(*interpreter_) : std::vector<TWindowPlace>{};
+    const std::vector<TWindowPlace> places =
+        interpreter_ ? WindowPlaces(*interpreter_) : std::vector<TWindowPlace>{};
     editor_.ResetLineColors();
     errorList_.RemoveKind(KindLaufzeitfehler);
     // The readings recorded are this run's only when it starts from the same generator state.

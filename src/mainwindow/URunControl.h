@@ -39,8 +39,8 @@ public:
     virtual bool NeedsDefaultWindow() const = 0;
 };
 
-inline constexpr std::uint32_t kRunLineColor = 0xFFFF00; // cyan, 0x00BBGGRR
-inline constexpr std::uint32_t kRunErrorColor = 0x0000FF;        // red
+inline constexpr std::uint32_t kRunLineColor = 0xFFFF00;  // cyan, 0x00BBGGRR
+inline constexpr std::uint32_t kRunErrorColor = 0x0000FF; // red
 
 inline constexpr int MinSpeed = 1;
 inline constexpr int MaxSpeed = 30;

@@ -293,8 +293,7 @@ template <typename... Args> void TVarSpace::Append(std::string_view name, Args&&
     AppendTo(NameEntry(name), std::forward<Args>(args)...);
 }
 
-template <typename... Args>
-void TVarSpace::AppendTo(TNameEntry& entry, Args&&... args) {
+template <typename... Args> void TVarSpace::AppendTo(TNameEntry& entry, Args&&... args) {
     TIndices& indices = entry.Indices;
     ++generation_;
     indices.push_back(static_cast<std::int32_t>(variables_.size()));

@@ -1,8 +1,8 @@
 #include "base/UNumericFault.h"
 #include "base/URounding.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <iomanip>
 #include <limits>
 #include <vector>
@@ -31,11 +31,21 @@ TEST(Rounding, ToInt32RangeFault) {
 // RoundToInt32 rounds the values that fit without a library call; it must agree with RoundHalfEven
 // everywhere, the halves, the neighbours of halves and the ends of the range included.
 TEST(Rounding, ToInt32AgreesWithHalfEven) {
-    std::vector<double> values = {0.0,     -0.0,     0.49999999999999994, -0.49999999999999994, 1e-300, -1e-300,
-                                  2147483646.5, 2147483647.49999, -2147483647.5, -2147483648.49999, 4503599627370495.5};
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  0.49999999999999994,
+                                  -0.49999999999999994,
+                                  1e-300,
+                                  -1e-300,
+                                  2147483646.5,
+                                  2147483647.49999,
+                                  -2147483647.5,
+                                  -2147483648.49999,
+                                  4503599627370495.5};
     for (double whole = -5; whole <= 5; ++whole)
         for (double part : {0.0, 0.25, 0.5, 0.75})
-            for (double v : {whole + part, std::nextafter(whole + part, -1e9), std::nextafter(whole + part, 1e9)})
+            for (double v :
+                 {whole + part, std::nextafter(whole + part, -1e9), std::nextafter(whole + part, 1e9)})
                 values.push_back(v);
     for (double base : {1e6, 123456789.0, 2e9})
         for (double v : {base + 0.5, base + 1.5, -base - 0.5, -base - 1.5})

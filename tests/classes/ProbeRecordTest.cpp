@@ -95,12 +95,15 @@ TEST(ProbeRecord, NoReadingIsTakenWhereTheReplayCouldDiffer) {
         {"the window resized by hand before the replay", {}, at(0, wider)},
         {"the window of another size in the replay", {}, at(0, wider), true},
         {"another screen at the replay", {}, {}, false, SingleScreen(1280, 1024)},
-        {"another turtle in the replay", {}, at(10, [](TWalk& w) {
-             static TTurtle other("other", false, nullptr);
-             w.surface.AddFigure(other);
-         })},
-        {"the window resized by a statement, in the run and the replay alike", at(15, wider), at(15, wider), true,
-         kScreen, true},
+        {"another turtle in the replay",
+         {},
+         at(10,
+            [](TWalk& w) {
+                static TTurtle other("other", false, nullptr);
+                w.surface.AddFigure(other);
+            })},
+        {"the window resized by a statement, in the run and the replay alike", at(15, wider), at(15, wider),
+         true, kScreen, true},
         {"a record that filled up", {}, {}, false, kScreen, true, 60},
     };
     for (const auto& c : cases) {

@@ -11,7 +11,6 @@
 #include "qt/UQtPlatform.h"
 
 #include <QImage>
-
 #include <gtest/gtest.h>
 
 using namespace qor;
@@ -198,7 +197,8 @@ TEST(QtTurtleTrail, DrawnInOneGoItShowsWhatItShowedAsItGrew) {
     const QImage& actual = static_cast<const TQtBitmap&>(whole->BackBuffer()).Image();
     EXPECT_EQ(actual, expected);
     // The last round's pen lies on top where the rounds overlap.
-    EXPECT_EQ(actual.pixel(kOx + 10, kOy) & 0xFFFFFF, static_cast<QRgb>(0x0000C8)) << "blue, the last round's";
+    EXPECT_EQ(actual.pixel(kOx + 10, kOy) & 0xFFFFFF, static_cast<QRgb>(0x0000C8))
+        << "blue, the last round's";
 }
 
 // A refresh probes the static layer instead of drawing the figures when no figure reaches the

@@ -1,19 +1,16 @@
 // "Schritt zurück": a run rebuilt to one step before equals, in everything the pupil sees, a fresh run
 // that went that far.
-#include "mainwindow/URunControl.h"
-
 #include "../support/FakeRunEditor.h"
-
 #include "base/UCriticalSections.h"
 #include "classes/UFenster.h"
 #include "drawing/UPlatform.h"
 #include "drawing/UZeichenfenster.h"
 #include "drawing/testing/UFakePlatform.h"
 #include "interpreter/UVariablenText.h"
+#include "mainwindow/URunControl.h"
 #include "runtime/UVariablen.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -68,13 +65,16 @@ struct TRun {
     std::string Observed() {
         std::string text = "line " + std::to_string(control.CurrentLine()) + " colours";
         for (int i = 0; i < editor.model.Count(); ++i)
-            if (const TZeilenInformation* info = editor.model.ExistingLineInfo(i); info && info->LineColor != NoLineColor)
+            if (const TZeilenInformation* info = editor.model.ExistingLineInfo(i);
+                info && info->LineColor != NoLineColor)
                 text += " " + std::to_string(i) + ":" + std::to_string(info->LineColor);
         text += "\nview";
         for (const std::string& entry : view) {
             text += " |";
             for (char c : entry)
-                text += c == StyleRedOn ? std::string("<red>") : c == StyleRedOff ? std::string("</red>") : std::string(1, c);
+                text += c == StyleRedOn    ? std::string("<red>")
+                        : c == StyleRedOff ? std::string("</red>")
+                                           : std::string(1, c);
         }
         text += "\nerrors";
         for (const TFehler& record : errors.Items())
@@ -104,18 +104,19 @@ struct TProgram {
     bool DefaultWindow = false; // the figures need one
 };
 
-const TProgram kLoopAndZufall{"loop with zufall",
-                              "x, y: Integer\nwiederhole 6 mal\n  y := zufall(1, 1000)\n  x := x + y\n*wiederhole"};
+const TProgram kLoopAndZufall{
+    "loop with zufall", "x, y: Integer\nwiederhole 6 mal\n  y := zufall(1, 1000)\n  x := x + y\n*wiederhole"};
 const TProgram kRecursion{"user method with recursion",
                           "n: Integer\nn := 1\nfak(5)\nn := n + 1\nmethode fak(k: Integer)\n"
                           "  wenn k > 1 dann\n    n := n * k\n    fak(k - 1)\n  *wenn\nende"};
 const TProgram kWindows{"figures in two windows",
                         "w: Fenster\nv: Fenster\nr: Rechteck\nk: Kreis\nw.zeichne(r)\nv.zeichne(k)\n"
                         "wiederhole 3 mal\n  r.verschieben(5, 5)\n  k.verschieben(3, 0)\n*wiederhole"};
-const TProgram kTurtle{"turtle with sensors",
-                       "r: Rechteck\nt: Turtle\na: Boolean\nv: Boolean\nt.stiftAuf()\nt.setzeXY(0 - 10, 0)\n"
-                       "t.kurs := 180\na := t.aufPunkt()\nv := t.vorPunkt()\nt.stiftAb()\nt.vor(zufall(10, 90))\n"
-                       "a := t.aufPunkt()"};
+const TProgram kTurtle{
+    "turtle with sensors",
+    "r: Rechteck\nt: Turtle\na: Boolean\nv: Boolean\nt.stiftAuf()\nt.setzeXY(0 - 10, 0)\n"
+    "t.kurs := 180\na := t.aufPunkt()\nv := t.vorPunkt()\nt.stiftAb()\nt.vor(zufall(10, 90))\n"
+    "a := t.aufPunkt()"};
 const TProgram kError{"run-time error", "x: Integer\nr: Real\nx := 0\nr := 1.5 / (x * 1.0)\nx := 2"};
 
 struct TCase {
@@ -127,10 +128,10 @@ struct TCase {
 
 TEST(StepBack, StateEqualsAFreshRunThatWentAsFar) {
     const TCase cases[] = {
-        {&kLoopAndZufall, 9, 1, 0}, {&kLoopAndZufall, 9, 4, 0},  {&kLoopAndZufall, 9, 3, 2},
-        {&kLoopAndZufall, 1, 1, 0}, {&kRecursion, 14, 1, 0},     {&kRecursion, 14, 5, 0},
-        {&kRecursion, 20, 2, 1},    {&kWindows, 10, 1, 0},       {&kWindows, 10, 6, 3},
-        {&kTurtle, 12, 1, 0},       {&kTurtle, 12, 4, 2},        {&kError, 4, 1, 0},
+        {&kLoopAndZufall, 9, 1, 0}, {&kLoopAndZufall, 9, 4, 0}, {&kLoopAndZufall, 9, 3, 2},
+        {&kLoopAndZufall, 1, 1, 0}, {&kRecursion, 14, 1, 0},    {&kRecursion, 14, 5, 0},
+        {&kRecursion, 20, 2, 1},    {&kWindows, 10, 1, 0},      {&kWindows, 10, 6, 3},
+        {&kTurtle, 12, 1, 0},       {&kTurtle, 12, 4, 2},       {&kError, 4, 1, 0},
         {&kError, 4, 2, 1},         {&kError, 4, 1, 1},
     };
     for (const TCase& c : cases) {
@@ -164,11 +165,13 @@ private:
     bool before_;
 };
 
-// In a small window ("höhe" in the program's code page), which keeps the test fast. The turtle stands in the filled rectangle at first; the rectangle, twice as fast, passes over it
-// and leaves it behind, so both sensors read something, then nothing, each at its own step.
+// In a small window ("höhe" in the program's code page), which keeps the test fast. The turtle stands in the
+// filled rectangle at first; the rectangle, twice as fast, passes over it and leaves it behind, so both
+// sensors read something, then nothing, each at its own step.
 const TProgram kSensorsEveryStep{
     "turtle reading its sensors every step while a rectangle crosses it",
-    "w: Fenster\nw.breite := 100\nw.h\xF6he := 60\nt: Turtle\nr: Rechteck\na: Boolean\nv: Boolean\nn: Integer\nm: Integer\n"
+    "w: Fenster\nw.breite := 100\nw.h\xF6he := 60\nt: Turtle\nr: Rechteck\na: Boolean\nv: Boolean\nn: "
+    "Integer\nm: Integer\n"
     "w.zeichne(r)\nw.zeichne(t)\nr.links := 0 - 4\n"
     "r.rechts := 6\nr.oben := 20\nr.unten := 0 - 20\nwiederhole 30 mal\n  t.vor(1)\n  a := t.aufPunkt()\n"
     "  v := t.vorPunkt()\n  wenn a dann\n    n := n + 1\n  *wenn\n  wenn v dann\n    m := m + 1\n  *wenn\n"
@@ -190,8 +193,9 @@ TEST(StepBack, ReplayedSensorReadingsEqualAFreshRunThatWentAsFar) {
         }
     }
     const TCase cases[] = {
-        {&kSensorsEveryStep, 60, 1, 0},   {&kSensorsEveryStep, 60, 20, 0}, {&kSensorsEveryStep, 60, 3, 2},
-        {&kSensorsEveryStep, 60, 25, 15}, {&kTurtleInTheDefaultWindow, 12, 4, 2},
+        {&kSensorsEveryStep, 60, 1, 0},         {&kSensorsEveryStep, 60, 20, 0},
+        {&kSensorsEveryStep, 60, 3, 2},         {&kSensorsEveryStep, 60, 25, 15},
+        {&kTurtleInTheDefaultWindow, 12, 4, 2},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.Program->Name) + ": " + std::to_string(c.Forward) + " forward, " +
@@ -235,9 +239,8 @@ TEST(StepBack, TheRecordedReadingsBelongToOneRun) {
     } ends[] = {
         {"Stop", [](TRunControl& control) { control.StopExecute(); }},
         {"Programm bearbeiten", [](TRunControl& control) { control.BBearbeitenClick(); }},
-        {"a rebuild with another generator state", [](TRunControl& control) {
-             control.RebuildAt(control.ExecutedSteps() - 1, control.RunSeed() + 1);
-         }},
+        {"a rebuild with another generator state",
+         [](TRunControl& control) { control.RebuildAt(control.ExecutedSteps() - 1, control.RunSeed() + 1); }},
     };
     for (const auto& end : ends) {
         SCOPED_TRACE(end.What);
@@ -253,7 +256,8 @@ TEST(StepBack, TheRecordedReadingsBelongToOneRun) {
         TRun fresh(kSensorsEveryStep.Text, kSeed);
         fresh.Forward(static_cast<int>(run.control.ExecutedSteps()));
         EXPECT_EQ(run.control.ProbeRecord().Taken(), 0);
-        EXPECT_EQ(run.control.ProbeRecord().RecordedRefreshes(), fresh.control.ProbeRecord().RecordedRefreshes());
+        EXPECT_EQ(run.control.ProbeRecord().RecordedRefreshes(),
+                  fresh.control.ProbeRecord().RecordedRefreshes());
     }
 }
 
@@ -347,7 +351,8 @@ TEST(StepBack, BreakpointsAreTakenAsTheyAreNow) {
 }
 
 TEST(StepBack, DrawingWindowsKeepTheirPlacesAndAClosedOneStaysClosed) {
-    TRun run("w: Fenster\nv: Fenster\nr: Rechteck\nw.zeichne(r)\nr.verschieben(5, 5)\nr.verschieben(5, 5)", kSeed);
+    TRun run("w: Fenster\nv: Fenster\nr: Rechteck\nw.zeichne(r)\nr.verschieben(5, 5)\nr.verschieben(5, 5)",
+             kSeed);
     run.Forward(6);
     const std::vector<TFenster*>& before = run.control.Interpreter()->Windows();
     ASSERT_EQ(before.size(), 2u);
