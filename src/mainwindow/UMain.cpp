@@ -2,13 +2,13 @@
 
 #include "base/UCp1252.h"
 #include "classes/UKlassen.h"
-#include "editor/UQtPrint.h"
 #include "drawing/UPlatform.h"
+#include "editor/UQtPrint.h"
 #include "mainwindow/UDebugControl.h"
+#include "mainwindow/UDocuments.h"
 #include "mainwindow/UErrorList.h"
 #include "mainwindow/UHelpTexts.h"
 #include "mainwindow/UHelpTree.h"
-#include "mainwindow/UDocuments.h"
 #include "mainwindow/UInformation.h"
 #include "mainwindow/UStructogramWindow.h"
 #include "qt/UQtImages.h"
@@ -40,7 +40,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-
 #include <algorithm>
 
 namespace qor {
@@ -134,8 +133,7 @@ TFMain::TFMain(const std::string& programFile, QWidget* parent) : QMainWindow(pa
     };
     editorHooks.Changed = [this] { UpdateEditActions(); };
     editorHooks.AskDiscard = [this](std::string_view question) {
-        return dialogs_.Ask(QMessageBox::Warning, QStringLiteral("Warnung"),
-                            FromCp(std::string(question)),
+        return dialogs_.Ask(QMessageBox::Warning, QStringLiteral("Warnung"), FromCp(std::string(question)),
                             QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
     };
     editor_ = CreateMainEditor(splitter1_, errorList_, std::move(editorHooks));
@@ -231,7 +229,8 @@ void TFMain::CreateActions() {
     AddAction("Neu", "Neu", {}, {}, [this] { NeuExecute(); });
     AddAction("Oeffnen", "Öffnen", "Datei Öffnen", Qt::Key_F3, [this] { OeffnenExecute(); });
     AddAction("Speichern", "Speichern", "Datei Speichern", Qt::Key_F2, [this] { SpeichernExecute(); });
-    AddAction("SpeichernUnter", "Speichern unter ...", {}, ctrl(Qt::Key_S), [this] { SpeichernUnterExecute(); });
+    AddAction("SpeichernUnter", "Speichern unter ...", {}, ctrl(Qt::Key_S),
+              [this] { SpeichernUnterExecute(); });
     AddAction("Drucken", "Drucken ...", {}, {}, [this] { DruckenExecute(); });
     AddAction("Einstellungen", "Einstellungen ...", {}, {}, [this] { EinstellungenExecute(); });
     AddAction("Information", "Information ...", {}, {}, [this] { information_->ShowNormal(); });
@@ -250,8 +249,8 @@ void TFMain::CreateActions() {
         runControl_->SchrittExecute();
         UpdateStepBack();
     });
-    AddAction("SchrittZurueck", "Schritt zurück", "Einzelschritt zurück", QKeySequence(Qt::SHIFT | Qt::Key_F8),
-              [this] { SchrittZurueckExecute(); });
+    AddAction("SchrittZurueck", "Schritt zurück", "Einzelschritt zurück",
+              QKeySequence(Qt::SHIFT | Qt::Key_F8), [this] { SchrittZurueckExecute(); });
 }
 
 void TFMain::CreateToolRow(QWidget* client) {
@@ -274,8 +273,9 @@ void TFMain::CreateToolRow(QWidget* client) {
     row->addWidget(bStarten_);
     row->addWidget(bBearbeiten_);
     row->addSpacing(6);
-    const char* const order[] = {"Oeffnen", "Speichern", "|", "Start", "Pause", "Stop", "Schritt", "SchrittZurueck",
-                                 "|", "Kopieren", "Ausschneiden", "Einfuegen", "Rueckgaengig", "Redo"};
+    const char* const order[] = {
+        "Oeffnen",        "Speichern", "|",        "Start",        "Pause",     "Stop",         "Schritt",
+        "SchrittZurueck", "|",         "Kopieren", "Ausschneiden", "Einfuegen", "Rueckgaengig", "Redo"};
     for (const char* name : order) {
         if (name[0] == '|') {
             row->addSpacing(6);
@@ -307,7 +307,8 @@ void TFMain::CreateToolRow(QWidget* client) {
     tbSpeed_->setMinimumWidth(40);
     tbSpeed_->setMaximumWidth(120);
     tbSpeed_->setFocusPolicy(Qt::NoFocus);
-    connect(tbSpeed_, &QSlider::valueChanged, this, [this](int position) { runControl_->TBSpeedChange(position); });
+    connect(tbSpeed_, &QSlider::valueChanged, this,
+            [this](int position) { runControl_->TBSpeedChange(position); });
     row->addWidget(tbSpeed_);
     row->addStretch(1);
     bKlassenansicht_ = button("BKlassenansicht", "Hilfe zeigen ...", 89);
@@ -452,7 +453,8 @@ void TFMain::ApplyRunControls() {
     speedLabel_->setVisible(run);
     tbSpeed_->setVisible(run);
     bVariablen_->setVisible(run);
-    for (const char* name : {"Oeffnen", "Speichern", "Kopieren", "Ausschneiden", "Einfuegen", "Rueckgaengig", "Redo"})
+    for (const char* name :
+         {"Oeffnen", "Speichern", "Kopieren", "Ausschneiden", "Einfuegen", "Rueckgaengig", "Redo"})
         speedButtons_.at(name)->setVisible(!run);
     speedButtons_.at("Start")->setVisible(run && !pause);
     speedButtons_.at("Schritt")->setVisible(run && !pause);
@@ -483,8 +485,7 @@ const TVarSpace* TFMain::RunSpace() {
 void TFMain::BVariablenClick() {
     panelUnten_->BVariablenClick(RunSpace());
     const bool shown = panelUnten_->VariablesShown();
-    if (shown)
-        splitter2_->setSizes({std::max(splitter2_->height() - kVariablesHeight, 0), kVariablesHeight});
+    if (shown) splitter2_->setSizes({std::max(splitter2_->height() - kVariablesHeight, 0), kVariablesHeight});
     runControl_->SetVariablesShown(shown);
 }
 
@@ -500,8 +501,8 @@ void TFMain::ShowFileError(const std::string& error) {
 
 void TFMain::NeuExecute() {
     LeaveRunMode();
-    if (dialogs_.Ask(QMessageBox::Warning, QStringLiteral("Warnung"),
-                     FromCp(std::string(DiscardQuestion)), QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
+    if (dialogs_.Ask(QMessageBox::Warning, QStringLiteral("Warnung"), FromCp(std::string(DiscardQuestion)),
+                     QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
         editor_->Clear();
         fileName_.clear();
     }
@@ -531,7 +532,8 @@ bool TFMain::LoadProgram(const QString& fileName) {
                      QStringLiteral("Dieses Programm wurde nicht für QOR 1.5 geschrieben."), QMessageBox::Ok);
     // A UTF-8 file was converted; the pupil learns when characters were lost on the way.
     if (!result.Notice.empty())
-        dialogs_.Ask(QMessageBox::Information, QStringLiteral("Hinweis"), FromCp(result.Notice), QMessageBox::Ok);
+        dialogs_.Ask(QMessageBox::Information, QStringLiteral("Hinweis"), FromCp(result.Notice),
+                     QMessageBox::Ok);
     UpdateCaption();
     saveFolder_ = QFileInfo(fileName).absolutePath();
     editor_->ResetLineColors();
@@ -666,7 +668,8 @@ void TFMain::StruktogrammClick() {
 
 void TFMain::InhaltdesZeichenfenstersKopierenClick() {
     dialogs_.Ask(QMessageBox::Information, QStringLiteral("Tipp:"),
-                 QStringLiteral("Klicken Sie mit der rechten Maustaste auf das Zeichenfenster!"), QMessageBox::Ok);
+                 QStringLiteral("Klicken Sie mit der rechten Maustaste auf das Zeichenfenster!"),
+                 QMessageBox::Ok);
 }
 
 void TFMain::LBErrorClick() {

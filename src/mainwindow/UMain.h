@@ -11,7 +11,6 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QString>
-
 #include <functional>
 #include <map>
 #include <memory>

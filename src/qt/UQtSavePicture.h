@@ -5,7 +5,6 @@
 #include "drawing/UZeichenfensterForm.h"
 
 #include <QString>
-
 #include <memory>
 
 class QFileDialog;

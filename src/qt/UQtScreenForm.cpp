@@ -12,7 +12,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScreen>
-
 #include <algorithm>
 
 namespace qor {
@@ -39,8 +38,8 @@ TScreenMetrics DesktopScreenMetrics() {
 TQtDrawingWindow::TQtDrawingWindow(TQtScreenZeichenfensterForm& form)
     : QWidget(nullptr, Qt::Window | Qt::WindowStaysOnTopHint), form_(form),
       pb_(new TQtPictureBox([&form] { return &form.PaintBox().Picture().Image(); },
-                            [&form](int x, int y) { form.PbMouseMove(x, y); }, this)), popup_(new QMenu(this)),
-      koordinatenanzeige_(popup_->addAction(QStringLiteral("Koordinatenanzeige"))),
+                            [&form](int x, int y) { form.PbMouseMove(x, y); }, this)),
+      popup_(new QMenu(this)), koordinatenanzeige_(popup_->addAction(QStringLiteral("Koordinatenanzeige"))),
       kopieren_(popup_->addAction(QStringLiteral("Kopieren"))),
       bildSpeichern_(popup_->addAction(QStringLiteral("Bild speichern ..."))) {
     setWindowTitle(QStringLiteral("Zeichenfenster"));
@@ -72,7 +71,8 @@ void TQtDrawingWindow::BildSpeichernClick() {
     const std::unique_ptr<QFileDialog> dialog = NewSavePictureDialog(this);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
     if (!SaveDrawingPicture(form_, dialog->selectedFiles().constFirst(), dialog->selectedNameFilter()))
-        QMessageBox::warning(this, kSavePictureCaption, QStringLiteral("Das Bild konnte nicht gespeichert werden."));
+        QMessageBox::warning(this, kSavePictureCaption,
+                             QStringLiteral("Das Bild konnte nicht gespeichert werden."));
 }
 
 void TQtDrawingWindow::resizeEvent(QResizeEvent*) {

@@ -1,15 +1,13 @@
 // The information window: name and version, the button that closes it, and its two ways of showing.
-#include "mainwindow/UInformation.h"
-
 #include "mainwindow/UDocuments.h"
+#include "mainwindow/UInformation.h"
 
 #include <QAction>
 #include <QFile>
-#include <QMenu>
-#include <QTextBrowser>
-
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QTextBrowser>
 #include <gtest/gtest.h>
 
 namespace qor {
@@ -20,7 +18,8 @@ TEST(Information, ShowsNameAndVersionAndItsButtonClosesIt) {
     main.setGeometry(100, 100, 583, 509);
     TFInformation information(&main);
     QStringList texts;
-    for (const QLabel* label : information.findChildren<QLabel*>()) texts << label->text();
+    for (const QLabel* label : information.findChildren<QLabel*>())
+        texts << label->text();
     EXPECT_TRUE(texts.contains(QStringLiteral("QOR")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Version 1.5.9 ")));
 

@@ -1,21 +1,19 @@
 // The main window on the offscreen platform: caption, file commands with their questions, closing,
 // the run controls, menus and the help memos. Dialogs are answered by a script.
-#include "mainwindow/UMain.h"
-
 #include "base/UCp1252.h"
 #include "classes/UKlassen.h"
 #include "drawing/UPlatform.h"
-#include "mainwindow/UDocuments.h"
-#include "mainwindow/UHelpTexts.h"
-#include "qt/UQtPlatform.h"
 #include "editor/USHControlWidget.h"
+#include "mainwindow/UDocuments.h"
+#include "mainwindow/UErrorList.h"
+#include "mainwindow/UHelpTexts.h"
+#include "mainwindow/UMain.h"
+#include "qt/UQtPlatform.h"
 #include "settingsui/UEinstellungenForm.h"
 #include "settingsui/UPasswortabfrage.h"
 
 #include <QAction>
 #include <QApplication>
-#include "mainwindow/UErrorList.h"
-
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -26,12 +24,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
-
-#include <gtest/gtest.h>
-
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 namespace qor::test {
@@ -174,7 +170,8 @@ TEST_F(MainWindow, OpenTellsWhenAUtf8FileLostCharacters) {
     } cases[] = {
         {"// QOR 1.5 - Programm\r\ns := 'gr\xc3\xbc\xc3\x9f'\r\n", "", "s := 'gr\xc3\xbc\xc3\x9f'"},
         {"// QOR 1.5 - Programm\r\ns := '\xe2\x86\x92\xc3\xa4'\r\n",
-         "Die Datei ist in UTF-8 geschrieben; 1 Zeichen, das QOR nicht darstellen kann, wurde durch \"?\" ersetzt.",
+         "Die Datei ist in UTF-8 geschrieben; 1 Zeichen, das QOR nicht darstellen kann, wurde durch \"?\" "
+         "ersetzt.",
          "s := '?\xc3\xa4'"},
     };
     Open();
@@ -252,7 +249,8 @@ TEST_F(MainWindow, ClosingAModifiedProgramAsksAndOnlyNoCloses) {
         QMessageBox::StandardButton Answer;
         bool Closes;
         bool Saved;
-    } cases[] = {{QMessageBox::Yes, false, true}, {QMessageBox::No, true, false}, {QMessageBox::Cancel, false, false}};
+    } cases[] = {
+        {QMessageBox::Yes, false, true}, {QMessageBox::No, true, false}, {QMessageBox::Cancel, false, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Answer);
         const std::string file = File("a.qor", "// QOR 1.5 - Programm\r\nalt\r\n");
@@ -275,7 +273,8 @@ TEST_F(MainWindow, AFailedSaveOnClosingKeepsTheWindowOpenWithAGermanMessage) {
     answers_ = {QMessageBox::Yes, QMessageBox::Ok};
     EXPECT_FALSE(window_->close());
     ASSERT_EQ(asked_.size(), 2u);
-    EXPECT_TRUE(asked_[1].Text.endsWith("\" konnte nicht gespeichert werden.")) << asked_[1].Text.toStdString();
+    EXPECT_TRUE(asked_[1].Text.endsWith("\" konnte nicht gespeichert werden."))
+        << asked_[1].Text.toStdString();
     EXPECT_TRUE(window_->Editor().Modified());
 }
 
@@ -286,7 +285,8 @@ TEST_F(MainWindow, AnUnchangedProgramClosesWithoutAQuestion) {
 }
 
 TEST_F(MainWindow, ClosingDuringARunEndsItAndLaterTicksDoNothing) {
-    Open(File("a.qor", "// QOR 1.5 - Programm\r\nx: Integer\r\nwiederhole immer\r\n  x := x + 1\r\n*wiederhole\r\n"));
+    Open(File("a.qor",
+              "// QOR 1.5 - Programm\r\nx: Integer\r\nwiederhole immer\r\n  x := x + 1\r\n*wiederhole\r\n"));
     window_->BStartenClick();
     window_->Action("Start")->trigger();
     window_->RunControl().TimerTimer();
@@ -332,7 +332,8 @@ TEST_F(MainWindow, RunModeShowsTheRunControlsAndHidesTheEditCommands) {
     EXPECT_TRUE(window_->VariablesButton()->isVisible());
     for (const char* name : {"Start", "Stop", "Schritt"})
         EXPECT_TRUE(visible(name)) << name;
-    for (const char* name : {"Pause", "Oeffnen", "Speichern", "Kopieren", "Ausschneiden", "Einfuegen", "Rueckgaengig", "Redo"})
+    for (const char* name :
+         {"Pause", "Oeffnen", "Speichern", "Kopieren", "Ausschneiden", "Einfuegen", "Rueckgaengig", "Redo"})
         EXPECT_FALSE(visible(name)) << name;
     for (const char* name : {"Kopieren", "Ausschneiden", "Einfuegen", "Rueckgaengig"})
         EXPECT_FALSE(window_->Action(name)->isEnabled()) << name;
@@ -383,12 +384,18 @@ TEST_F(MainWindow, ActionsHaveTheirHintsAndShortcuts) {
         const char* Name;
         const char* Hint;
         const char* Key;
-    } rows[] = {{"Oeffnen", "Datei Öffnen", "F3"},  {"Speichern", "Datei Speichern", "F2"},
-                {"SpeichernUnter", "Speichern unter ...", "Ctrl+S"}, {"Kopieren", "Kopieren", "Ctrl+C"},
-                {"Ausschneiden", "Ausschneiden", "Ctrl+X"},          {"Einfuegen", "Einfügen", "Ctrl+V"},
-                {"Rueckgaengig", "Rückgängig", "Ctrl+Z"},            {"Redo", "Vorwärts", ""},
-                {"Start", "Start", "F9"},                            {"Pause", "Pause", "F10"},
-                {"Stop", "Stop", "F11"},                             {"Schritt", "Einzelschritt", "F8"}};
+    } rows[] = {{"Oeffnen", "Datei Öffnen", "F3"},
+                {"Speichern", "Datei Speichern", "F2"},
+                {"SpeichernUnter", "Speichern unter ...", "Ctrl+S"},
+                {"Kopieren", "Kopieren", "Ctrl+C"},
+                {"Ausschneiden", "Ausschneiden", "Ctrl+X"},
+                {"Einfuegen", "Einfügen", "Ctrl+V"},
+                {"Rueckgaengig", "Rückgängig", "Ctrl+Z"},
+                {"Redo", "Vorwärts", ""},
+                {"Start", "Start", "F9"},
+                {"Pause", "Pause", "F10"},
+                {"Stop", "Stop", "F11"},
+                {"Schritt", "Einzelschritt", "F8"}};
     for (const auto& row : rows) {
         QAction* action = window_->Action(row.Name);
         ASSERT_NE(action, nullptr) << row.Name;
@@ -546,9 +553,17 @@ TEST(HelpTexts, HeadingsAreUnderlinedAndTemplatesIndented) {
     std::vector<std::string> ends;
     for (std::size_t i = 1; i < befehle.size(); ++i)
         if (befehle[i - 1] == "   <Anweisungen>") ends.push_back(befehle[i]);
-    const std::vector<std::string> expected = {"*wiederhole", "*wiederhole", "*solange", "*wiederhole",
-                                               "*wiederhole solange <Bedingung>", "*wiederhole bis <Bedingung>",
-                                               "*wenn", "sonst", "*wenn", "*für", "ende"};
+    const std::vector<std::string> expected = {"*wiederhole",
+                                               "*wiederhole",
+                                               "*solange",
+                                               "*wiederhole",
+                                               "*wiederhole solange <Bedingung>",
+                                               "*wiederhole bis <Bedingung>",
+                                               "*wenn",
+                                               "sonst",
+                                               "*wenn",
+                                               "*für",
+                                               "ende"};
     EXPECT_EQ(ends, expected);
     EXPECT_EQ(KonstantenLines().back(), "*wiederhole");
 }

@@ -12,11 +12,11 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
-#include <QTemporaryDir>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -168,17 +168,21 @@ TEST_F(ScreenFormTest, BildSpeichernOffersPngAndSvgInAGermanSaveDialog) {
     const std::unique_ptr<QFileDialog> dialog = NewSavePictureDialog(&Form().Window());
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Bild speichern"));
     EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-    EXPECT_EQ(dialog->nameFilters(), QStringList({QStringLiteral("PNG-Bild (*.png)"), QStringLiteral("SVG-Bild (*.svg)")}));
+    EXPECT_EQ(dialog->nameFilters(),
+              QStringList({QStringLiteral("PNG-Bild (*.png)"), QStringLiteral("SVG-Bild (*.svg)")}));
     EXPECT_EQ(dialog->selectedNameFilter(), kPngFilter);
     const struct {
         const char* Typed;
         const QString& Filter;
         const char* Written;
-    } names[] = {{"baum", kPngFilter, "baum.png"}, {"baum", kSvgFilter, "baum.svg"},
-                 {"baum.SVG", kPngFilter, "baum.SVG"}, {"baum.png", kSvgFilter, "baum.png"},
+    } names[] = {{"baum", kPngFilter, "baum.png"},
+                 {"baum", kSvgFilter, "baum.svg"},
+                 {"baum.SVG", kPngFilter, "baum.SVG"},
+                 {"baum.png", kSvgFilter, "baum.png"},
                  {"baum.v2", kSvgFilter, "baum.v2.svg"}};
     for (const auto& n : names)
-        EXPECT_EQ(PictureFileName(QString::fromUtf8(n.Typed), n.Filter), QString::fromUtf8(n.Written)) << n.Typed;
+        EXPECT_EQ(PictureFileName(QString::fromUtf8(n.Typed), n.Filter), QString::fromUtf8(n.Written))
+            << n.Typed;
 }
 
 TEST_F(ScreenFormTest, BildSpeichernWritesThePictureAndTheVectorPictureOfKopieren) {
