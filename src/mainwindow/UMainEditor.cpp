@@ -47,7 +47,7 @@ public:
             if (auto alive = weak.lock()) alive->ServePending();
         });
         TMainThreadDispatcher dispatcher;
-        dispatcher.Call = [state](const std::function<void()>& work) { state->Call(state, work); };
+        dispatcher.Call = [state](const std::function<void()>& work) { state->Call(work); };
         dispatcher.ServePending = [state] { state->ServePending(); };
         return dispatcher;
     }
@@ -59,7 +59,7 @@ public:
             poster_->deleteLater();
     }
 
-    void Call(const std::shared_ptr<TQtMainThreadCalls>& self, const std::function<void()>& work) {
+    void Call(const std::function<void()>& work) {
         if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
             work();
             return;
@@ -69,8 +69,7 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             pending_.push_back({&work, done});
         }
-        // Held by self while the call waits: the poster cannot go before it.
-        (void)self;
+        // The dispatcher holds this state (and so the poster) while the call waits.
         QMetaObject::invokeMethod(poster_, "Serve", Qt::QueuedConnection);
         std::unique_lock<std::mutex> lock(mutex_);
         served_.wait(lock, [&] { return *done; });
