@@ -98,6 +98,15 @@ enum class TFastStatementKind : std::uint8_t {
     WhileEnd,     // *solange
 };
 
+// A user call's argument as its parameter takes it (fixed once the call is decoded: a program's
+// methods and their parameter lists live as long as the run).
+struct TFastArgument {
+    std::int32_t Node = -1; // the argument's root node
+    ValueKind Kind = ValueKind::NoValue;
+    bool ByReference = false;
+    std::int32_t ClassId = 0;
+};
+
 struct TFastStatement {
     TFastStatementKind Kind = TFastStatementKind::None;
     TokenKind First = TokenKind::OEOF; // the statement's first token
@@ -113,7 +122,9 @@ struct TFastStatement {
     std::vector<TFastValue> Values;
     std::vector<std::string> Texts;
     std::vector<TVariant*> References;
-    // A user call: the parameters' entries in the variable space's index.
+    std::vector<TVariant*> Owned; // a value parameter's value object, once its scope is open
+    // A user call: its arguments, and the parameters' entries in the variable space's index.
+    std::vector<TFastArgument> Plan;
     std::vector<void*> Handles;
     // Where the plain path leaves the scanner after the statement: the end of a call (where its
     // method returns to), and the next statement, blanks passed.

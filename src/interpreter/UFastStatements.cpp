@@ -162,24 +162,46 @@ bool TInterpreter::RunFast(std::int32_t position, TokenKind& token) {
     TFastStatement& s = DecodedAt(position);
     // Set first: a fault of a method called on the way ends the step as the plain path's does.
     token = s.First;
-    bool ran = false;
-    switch (s.Kind) {
-    case S::None: break;
-    case S::Assignment: ran = RunFastAssignment(s); break;
-    case S::UserCall: ran = RunFastUserCall(s); break;
-    case S::ObjectCall: ran = RunFastObjectCall(s); break;
-    case S::Condition: ran = RunFastCondition(s); break;
-    case S::ConditionEnd: ran = RunFastConditionEnd(s); break;
-    case S::WhileHead: ran = RunFastWhileHead(s); break;
-    case S::WhileEnd: ran = RunFastWhileEnd(s); break;
-    case S::Return: ran = RunFastReturn(s); break;
-    case S::LoopEnd:
-        ran = RepeatCountedInPlace();
-        if (ran) ResumeAfterJump(s, scanner_.GetPosition());
-        break;
-    }
+    const bool ran = RunDecoded(s);
     if (!ran) token = K::OEOF;
     return ran;
+}
+
+// Statements one step each, as long as each is a decoded one that runs and nothing would refresh
+// after it: true when the statement at the scanner's position is one for the plain step, false when
+// the limit, the end or an error stops. A statement that throws is counted.
+bool TInterpreter::RunFastSteps(std::int64_t& steps, std::int64_t limit) {
+    if (fastSlots_.empty()) return true;
+    while (steps < limit) {
+        if (scanner_.AtEnd() || hasError_) return false;
+        if (withObject_ || !windows_.empty()) return true;
+        TFastStatement& s = DecodedAt(scanner_.GetPosition());
+        ++steps;
+        if (!RunDecoded(s)) {
+            --steps;
+            return true;
+        }
+    }
+    return false;
+}
+
+inline bool TInterpreter::RunDecoded(TFastStatement& s) {
+    switch (s.Kind) {
+    case S::None: return false;
+    case S::Assignment: return RunFastAssignment(s);
+    case S::UserCall: return RunFastUserCall(s);
+    case S::ObjectCall: return RunFastObjectCall(s);
+    case S::Condition: return RunFastCondition(s);
+    case S::ConditionEnd: return RunFastConditionEnd(s);
+    case S::WhileHead: return RunFastWhileHead(s);
+    case S::WhileEnd: return RunFastWhileEnd(s);
+    case S::Return: return RunFastReturn(s);
+    case S::LoopEnd:
+        if (!RepeatCountedInPlace()) return false;
+        ResumeAfterJump(s, scanner_.GetPosition());
+        return true;
+    }
+    return false;
 }
 
 TFastStatement& TInterpreter::DecodedAt(std::int32_t position) {
@@ -254,6 +276,21 @@ void TInterpreter::Decode(TFastStatement& s) {
         s.Next = BlanksPassed(methode->BodyPosition, s.NextAtEnd);
         scanner_.SetPosition(methode->BodyPosition);
         if (Next() == K::Punkt) return;
+        // A call the plain path refuses (the wrong number of arguments, an expression for a
+        // variable parameter) always gives up: it stays undecoded.
+        const std::size_t count = methode->Parameters.size();
+        if (s.Arguments.size() != count) return;
+        for (std::size_t i = 0; i < count; ++i) {
+            const TParameter& parameter = methode->Parameters[i];
+            const std::int32_t node = s.Arguments[i];
+            if (parameter.ByReference && s.Nodes[static_cast<std::size_t>(node)].Kind != N::Variable) return;
+            s.Plan.push_back({node, parameter.Kind, parameter.ByReference, parameter.ClassId});
+            s.Handles.push_back(varSpace_->HandleOf(parameter.Name));
+        }
+        s.Values.resize(count);
+        s.Texts.resize(count);
+        s.References.resize(count);
+        s.Owned.resize(count);
         s.Methode = methode;
         s.Kind = S::UserCall;
         return;
@@ -683,30 +720,45 @@ bool TInterpreter::RunFastAssignment(TFastStatement& s) {
 bool TInterpreter::RunFastUserCall(TFastStatement& s) {
     const TVariant* value = LookupFound(s.Name, s.Found);
     if (!value || value->Kind() != ValueKind::Methode || value->AsMethode() != s.Methode) return false;
-    TMethode& methode = *value->AsMethode();
-    if (CallRefused(methode)) return false;
+    if (CallRefused(*s.Methode)) return false;
     // The arguments are read among the caller's names, as the plain path's binding does with the
     // new scope hidden.
-    if (!Attempt([&] { return FastArguments(s, methode); })) return false;
-    const std::size_t count = methode.Parameters.size();
-    if (s.Handles.size() != count) {
-        s.Handles.clear();
-        for (const TParameter& parameter : methode.Parameters)
-            s.Handles.push_back(varSpace_->HandleOf(parameter.Name));
-    }
-    varSpace_->OpenScope();
-    for (std::size_t i = 0; i < count; ++i) {
-        const TParameter& parameter = methode.Parameters[i];
-        if (s.References[i]) {
-            varSpace_->DeclareShared(s.Handles[i], parameter.Name, *s.References[i]);
-            continue;
+    const std::size_t count = s.Plan.size();
+    const bool usual = Attempt([&] {
+        for (std::size_t i = 0; i < count; ++i) {
+            const TFastArgument& argument = s.Plan[i];
+            if (argument.ByReference) {
+                // A variable given by its name alone: the plain path's designator, without a chain.
+                TFastNode& node = s.Nodes[static_cast<std::size_t>(argument.Node)];
+                TVariant* variable = LookupFound(node.Name, node.Found);
+                if (!variable || variable->Kind() != argument.Kind) return false;
+                if (argument.Kind == ValueKind::Objekt &&
+                    (!variable->AsObject() || variable->AsObject()->ClassId() != argument.ClassId))
+                    return false;
+                s.References[i] = variable;
+                continue;
+            }
+            s.References[i] = nullptr;
+            TFastValue& bound = s.Values[i];
+            std::string& text = s.Texts[i];
+            if (!FastOperand(s, argument.Node, bound) || !ConvertFor(argument.Kind, bound, text)) return false;
+            // A text is copied here, where a failed allocation still leaves the plain path to run:
+            // the commit only moves it.
+            if (bound.Kind == ValueKind::String && bound.Text != &text) {
+                text = *bound.Text;
+                bound.Text = &text;
+            }
         }
-        std::unique_ptr<TVariant> bound = varSpace_->NewValue();
+        return true;
+    });
+    if (!usual) return false;
+    varSpace_->OpenCallScope(s.Handles.data(), s.References.data(), s.Owned.data(), count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (s.References[i]) continue;
         if (s.Values[i].Kind == ValueKind::String)
-            bound->SetString(std::move(s.Texts[i]));
+            s.Owned[i]->SetString(std::move(s.Texts[i]));
         else
-            Store(*bound, s.Values[i]);
-        varSpace_->Declare(s.Handles[i], parameter.Name, std::move(bound));
+            Store(*s.Owned[i], s.Values[i]);
     }
     stack_->PushRecord(TAblaufsteuerung::MethodReturn, s.End);
     ++pendingCalls_;
@@ -796,17 +848,18 @@ bool TInterpreter::RunFastConditionEnd(const TFastStatement& s) {
     if (!top || top->Kind() != ValueKind::Ablaufsteuerung) return false;
     const TAblaufsteuerung code = top->AsControl();
     if (code != TAblaufsteuerung::ThenPart && code != TAblaufsteuerung::ElsePart) return false;
-    stack_->PopControl();
+    stack_->DropKnown(1);
     scanner_.ResumeAt(s.Next, s.NextAtEnd);
     return true;
 }
 
 // "ende" of a method whose call is pending: ReturnFromMethod, once its record is known to be there.
 bool TInterpreter::RunFastReturn(TFastStatement& s) {
-    if (!RecordPosition(TAblaufsteuerung::MethodReturn)) return false;
-    stack_->PopControl();
+    const TVariant* position = RecordPosition(TAblaufsteuerung::MethodReturn);
+    if (!position) return false;
+    const std::int32_t back = position->AsInteger();
+    stack_->DropKnown(2);
     --pendingCalls_;
-    const std::int32_t back = stack_->PopInteger();
     ForgetWindowsOfInnermostScope();
     varSpace_->CloseScope();
     ResumeAfterJump(s, back);
@@ -857,8 +910,7 @@ bool TInterpreter::RunFastWhileEnd(TFastStatement& s) {
         scanner_.ResumeAt(s.ConditionNext, s.ConditionNextAtEnd);
         return true;
     }
-    stack_->PopControl();
-    stack_->PopInteger();
+    stack_->DropKnown(2);
     LeaveLoop();
     scanner_.ResumeAt(s.Next, s.NextAtEnd);
     return true;

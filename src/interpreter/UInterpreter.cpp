@@ -790,22 +790,18 @@ std::int64_t TInterpreter::ExecuteStatements(std::int64_t limit) {
     TLock lock(ObjectsLock());
     std::int64_t steps = 0;
     while (steps < limit && !scanner_.AtEnd() && !hasError_) {
-        ++steps;
         // Without windows a step's refresh does nothing, so a decoded statement is the whole step;
         // anything else is ExecuteStatement's.
-        bool ran = false;
-        if (windows_.empty()) {
-            const std::string_view fault = StepFault([&] {
-                TokenKind token = K::OEOF;
-                ran = RunFast(scanner_.GetPosition(), token);
-            });
-            if (!fault.empty()) {
-                EndStepWithFault(fault);
-                HandOverError();
-                ran = true;
-            }
+        bool plainStep = true;
+        const std::string_view fault = StepFault([&] { plainStep = RunFastSteps(steps, limit); });
+        if (!fault.empty()) {
+            EndStepWithFault(fault);
+            HandOverError();
+            continue;
         }
-        if (!ran) ExecuteStatement(TStepMode::Timer);
+        if (!plainStep) continue;
+        ++steps;
+        ExecuteStatement(TStepMode::Timer);
     }
     return steps;
 }

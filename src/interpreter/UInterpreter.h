@@ -217,6 +217,8 @@ private:
     // a decoded form and everything about it is usual, and leaves the scanner where the plain path
     // would; otherwise it changes nothing and returns false, and the plain path runs the statement.
     bool RunFast(std::int32_t position, TokenKind& token);
+    bool RunFastSteps(std::int64_t& steps, std::int64_t limit);
+    bool RunDecoded(TFastStatement& s);
     TFastStatement& DecodedAt(std::int32_t position);
     void Decode(TFastStatement& s);
     std::int32_t BlanksPassed(std::int32_t position, bool& atEnd);

@@ -37,8 +37,10 @@ public:
 
     // A control-flow record: the Integers beneath the code are pushed first.
     void PushRecord(TAblaufsteuerung code, std::int32_t position) {
-        PushInteger(position);
-        PushControl(code);
+        if (top_ + 2 > Capacity()) Grow();
+        SlotAt(top_).SetInteger(position);
+        SlotAt(top_ + 1).SetControl(code);
+        top_ += 2;
     }
     void PushCountedLoop(std::int32_t bodyPosition, std::int32_t passes) {
         PushInteger(bodyPosition);
@@ -60,6 +62,8 @@ public:
     void Drop() {
         if (top_ > 0) --top_;
     }
+    // Removes the top count values, which the caller knows are there.
+    void DropKnown(std::int32_t count) { top_ -= count; }
     // Hands the top value object itself to the caller; the slot is empty afterwards.
     std::unique_ptr<TVariant> PopVariant() {
         if (top_ <= 0) return nullptr;
@@ -90,6 +94,11 @@ private:
         return *slot;
     }
     TVariant& PopSlot() { return *slots_[static_cast<std::size_t>(--top_)]; }
+    TVariant& SlotAt(std::int32_t index) {
+        auto& slot = slots_[static_cast<std::size_t>(index)];
+        if (!slot) slot = std::make_unique<TVariant>();
+        return *slot;
+    }
     [[gnu::noinline]] void Grow() { slots_.resize(slots_.size() + kBlock); }
 
     std::vector<std::unique_ptr<TVariant>> slots_;

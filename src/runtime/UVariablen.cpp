@@ -47,17 +47,13 @@ TVariable& TVariable::operator=(TVariable&& other) noexcept {
     return *this;
 }
 
-std::unique_ptr<TVariant> TVariable::TakePlainValue() {
-    if (ownedObject_ || ownedMethode_) return nullptr;
-    return std::move(ownedValue_);
-}
-
-TVariable::~TVariable() {
-    Release();
-}
-
 // The owned object or method first (and the value no longer refers to it), then the value.
 void TVariable::Release() {
+    if (ownedObject_ || ownedMethode_) ReleaseOwned();
+    ownedValue_.reset();
+}
+
+void TVariable::ReleaseOwned() {
     if (ownedObject_) {
         if (value_->Kind() == ValueKind::Objekt && value_->AsObject() == ownedObject_.get())
             value_->SetObject(nullptr);
@@ -68,7 +64,6 @@ void TVariable::Release() {
             value_->SetMethode(nullptr);
         ownedMethode_.reset();
     }
-    ownedValue_.reset();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -245,6 +240,7 @@ void TVarSpace::DeclareBuiltins(TColourMaker makeColour) {
 
 TVarSpace::~TVarSpace() {
     frameStarts_.clear();
+    innermostStart_ = kNoScope;
     RemoveFrom(0);
 }
 
@@ -296,9 +292,10 @@ template <typename... Args> void TVarSpace::Append(std::string_view name, Args&&
 template <typename... Args> void TVarSpace::AppendTo(TNameEntry& entry, Args&&... args) {
     TIndices& indices = entry.Indices;
     ++generation_;
-    indices.push_back(static_cast<std::int32_t>(variables_.size()));
+    const auto index = static_cast<std::int32_t>(variables_.size());
+    indices.push_back(index);
     try {
-        indicesOf_.push_back(&indices);
+        indicesOf_.push_back(&entry);
         try {
             variables_.emplace_back(entry.Folded, std::forward<Args>(args)...);
         } catch (...) {
@@ -309,11 +306,18 @@ template <typename... Args> void TVarSpace::AppendTo(TNameEntry& entry, Args&&..
         indices.pop_back();
         throw;
     }
+    entry.Previous = entry.Latest;
+    entry.Latest = index;
 }
 
 void TVarSpace::RemoveLast() {
     ++generation_;
-    indicesOf_.back()->pop_back();
+    TNameEntry& entry = *indicesOf_.back();
+    TIndices& indices = entry.Indices;
+    indices.pop_back();
+    const std::size_t count = indices.size();
+    entry.Latest = entry.Previous;
+    entry.Previous = count >= 2 ? indices[count - 2] : -1;
     indicesOf_.pop_back();
     variables_.pop_back();
 }
@@ -395,6 +399,7 @@ void TVarSpace::OpenScope() {
     if (frameStarts_.size() == frameStarts_.capacity())
         frameStarts_.reserve(frameStarts_.capacity() + kFrameBlock);
     frameStarts_.push_back(static_cast<std::int32_t>(variables_.size()));
+    innermostStart_ = frameStarts_.back();
     ++generation_;
 }
 
@@ -405,10 +410,31 @@ std::unique_ptr<TVariant> TVarSpace::NewValue() {
     return value;
 }
 
+void TVarSpace::OpenCallScope(const TNameHandle* handles, TVariant* const* shared, TVariant** owned,
+                              std::size_t count) {
+    OpenScope();
+    try {
+        for (std::size_t i = 0; i < count; ++i) {
+            auto& entry = *static_cast<TNameEntry*>(handles[i]);
+            if (shared[i]) {
+                AppendTo(entry, *shared[i], true);
+                continue;
+            }
+            std::unique_ptr<TVariant> value = NewValue();
+            owned[i] = value.get();
+            AppendTo(entry, std::move(value), false, false);
+        }
+    } catch (...) {
+        CloseScope();
+        throw;
+    }
+}
+
 void TVarSpace::CloseScope() {
     if (frameStarts_.empty()) return;
     const auto start = static_cast<std::size_t>(InnermostStart());
     frameStarts_.pop_back();
+    innermostStart_ = frameStarts_.empty() ? kNoScope : frameStarts_.back();
     ++generation_;
     while (variables_.size() > start) {
         if (spareValues_.size() < kMaxSpareValues) {

@@ -23,11 +23,17 @@ public:
     TVariable(const std::string& folded, TVariant& sharedValue, bool notOwner);
     TVariable(TVariable&&) noexcept;
     TVariable& operator=(TVariable&&) noexcept;
-    ~TVariable();
+    // Inline: every return from a method destroys its parameters, which mostly own nothing else.
+    ~TVariable() {
+        if (ownedObject_ || ownedMethode_) ReleaseOwned();
+    }
 
     // The value object, when the variable owns it and nothing it refers to; the variable is left
     // without a value and may only be destroyed.
-    std::unique_ptr<TVariant> TakePlainValue();
+    std::unique_ptr<TVariant> TakePlainValue() {
+        if (ownedObject_ || ownedMethode_) return nullptr;
+        return std::move(ownedValue_);
+    }
 
     // Folded to lower case (A-Z only) at declaration.
     const std::string& Name() const { return *name_; }
@@ -38,6 +44,8 @@ public:
 
 private:
     void Release();
+    // The owned object or method, while the value still exists (the value no longer refers to it).
+    void ReleaseOwned();
 
     const std::string* name_;
     TVariant* value_;
@@ -78,6 +86,11 @@ public:
     TNameHandle HandleOf(std::string_view name) { return &NameEntry(name); }
     void Declare(TNameHandle handle, std::string_view name, std::unique_ptr<TVariant> value);
     void DeclareShared(TNameHandle handle, std::string_view name, TVariant& value);
+    // A call's scope in one piece: OpenScope, then one variable per handle in order, sharing
+    // shared[i] where that is set (a variable parameter) and otherwise owning a fresh value object
+    // (NewValue), given back in owned[i] for the caller to set. On a failed allocation the scope
+    // is closed again and the failure passed on.
+    void OpenCallScope(const TNameHandle* handles, TVariant* const* shared, TVariant** owned, std::size_t count);
 
     // The visible variable of that name, or none. Inside a scope its own names first (first
     // declared wins), then everything below, nearest first; while ParameterBinding is set the
@@ -96,18 +109,15 @@ public:
     // of its name, and either below the innermost scope or the only one of its name in it, which
     // ParameterBinding does not hide. Otherwise none, and the caller looks up again.
     TVariant* Remembered(const TRememberedLookup& memo) const {
-        if (!memo.Entry) return nullptr;
-        const TIndices& indices = static_cast<const TNameEntry*>(memo.Entry)->Indices;
-        const std::size_t count = indices.size();
-        if (count == 0) return nullptr;
-        const std::int32_t latest = indices[count - 1];
-        if (frameStarts_.empty()) {
-            if (memo.InInnermost || latest != memo.Index) return nullptr;
-        } else {
-            const std::int32_t start = frameStarts_.back();
-            const bool alone = count < 2 || indices[count - 2] < start;
-            if (latest != (memo.InInnermost ? start + memo.Index : memo.Index)) return nullptr;
-            if (latest >= start && (ParameterBinding || !alone)) return nullptr;
+        const auto* entry = static_cast<const TNameEntry*>(memo.Entry);
+        if (!entry) return nullptr;
+        const std::int32_t latest = entry->Latest;
+        if (memo.InInnermost) {
+            // Without an open scope innermostStart_ lies beyond every index, so this never holds.
+            if (latest != innermostStart_ + memo.Index || entry->Previous >= innermostStart_ || ParameterBinding)
+                return nullptr;
+        } else if (latest != memo.Index || latest >= innermostStart_) {
+            return nullptr;
         }
         return &variables_[static_cast<std::size_t>(latest)].Value();
     }
@@ -144,6 +154,9 @@ private:
         std::string Folded;
         std::size_t Hash;
         TIndices Indices;
+        // The last two of Indices (-1 where there are fewer), for Remembered.
+        std::int32_t Latest = -1;
+        std::int32_t Previous = -1;
     };
     static std::size_t HashFolded(std::string_view name) noexcept;
     // The entry of that name (as written or folded), or none.
@@ -157,6 +170,9 @@ private:
     void RemoveLast();
     const TVariable* FindBelow(std::int32_t limit, std::string_view name) const;
     std::int32_t InnermostStart() const { return frameStarts_.back(); }
+    // frameStarts_.back(), or kNoScope at the global level.
+    static constexpr std::int32_t kNoScope = 1 << 30;
+    std::int32_t innermostStart_ = kNoScope;
     void RemoveFrom(std::size_t start);
     static constexpr std::size_t kMaxSpareValues = 256;
     // Below the limit this many variables are compared one by one before the index is asked: the
@@ -165,7 +181,7 @@ private:
 
     std::vector<TVariable> variables_;
     // For every variable, the indices of its name (nodes of the map stay where they are).
-    std::vector<TIndices*> indicesOf_;
+    std::vector<TNameEntry*> indicesOf_;
     // Open addressing over a power-of-two table of entries that never move (they are owned by names_).
     std::vector<std::unique_ptr<TNameEntry>> names_;
     std::vector<TNameEntry*> nameTable_;
