@@ -45,8 +45,10 @@ enum class TFastNodeKind : std::uint8_t {
     AndOr,      // operands joined by und and oder
 };
 
-// A name's lookup as the node or statement found it last, while the variable space's generation
-// (twice, plus ParameterBinding) stays what it was then.
+// A name's lookup as some node or statement found it last, while the variable space's generation
+// (twice, plus ParameterBinding) stays what it was then. One per name (letters folded), shared by
+// every decoded statement, so that the statements of a method body find a name that an earlier
+// one looked up since the last declaration without looking again.
 // Across changes of the generation, Remembered tells while the change did not touch the name.
 struct TFastLookup {
     std::uint64_t Generation = ~std::uint64_t{0};
@@ -70,7 +72,7 @@ struct TFastMembers {
 struct TFastNode {
     TFastNodeKind Kind = TFastNodeKind::Constant;
     TFastMembers Of;                // of Member
-    TFastLookup Found;              // of Name
+    TFastLookup* Found = nullptr;   // of Name
     TokenKind Op = TokenKind::OEOF; // the comparison's operator; a compact sum's + or -
     // A variable and an Integer constant joined by one operator (`tiefe - 1`, `i > 0`): computed
     // in place while the variable holds an Integer, with Constant as the right operand; any other
@@ -113,7 +115,7 @@ struct TFastStatement {
     std::vector<TFastNode> Nodes;
     std::string_view Name;
     std::string_view Member;
-    TFastLookup Found;                   // of Name
+    TFastLookup* Found = nullptr;        // of Name
     TFastMembers Of;                     // of Member
     std::int32_t Expression = -1;        // the assignment's value, the condition
     std::vector<std::int32_t> Arguments; // the root node of each argument

@@ -8,6 +8,7 @@
 #include "base/UNumericFault.h"
 #include "interpreter/UInterpreter.h"
 #include "interpreter/UOperators.h"
+#include "runtime/UNameFolding.h"
 
 #include <cmath>
 #include <new>
@@ -204,7 +205,19 @@ inline bool TInterpreter::RunDecoded(TFastStatement& s) {
     return false;
 }
 
-TFastStatement& TInterpreter::DecodedAt(std::int32_t position) {
+TFastLookup& TInterpreter::SharedLookup(std::string_view name) {
+    std::unique_ptr<TFastLookup>& lookup = fastLookups_[FoldName(name)];
+    if (!lookup) lookup = std::make_unique<TFastLookup>();
+    return *lookup;
+}
+
+inline TFastStatement& TInterpreter::DecodedAt(std::int32_t position) {
+    const TFastSlot& slot = fastSlots_[static_cast<std::uint32_t>(position) % kFastSlots];
+    if (slot.Position == position && fastTextGeneration_ == scanner_.TextGeneration()) return *slot.Statement;
+    return DecodeInto(position);
+}
+
+TFastStatement& TInterpreter::DecodeInto(std::int32_t position) {
     if (fastTextGeneration_ != scanner_.TextGeneration()) {
         for (TFastSlot& slot : fastSlots_)
             slot = TFastSlot{};
@@ -257,6 +270,7 @@ void TInterpreter::Decode(TFastStatement& s) {
     }
     if (first != K::OIdentifier) return;
     s.Name = scanner_.TokenView();
+    s.Found = &SharedLookup(s.Name);
     const TokenKind after = Next();
     if (after == K::Doppelpunktgleich) {
         s.Expression = DecodeAndOr(s, next, 0);
@@ -270,7 +284,7 @@ void TInterpreter::Decode(TFastStatement& s) {
         if (DecodeArguments(s, s.Arguments, 0) < 0) return;
         s.End = scanner_.GetPosition();
         // The plain path reads the first token of the body for a "." chain on the call.
-        const TVariant* value = LookupFound(s.Name, s.Found);
+        const TVariant* value = LookupFound(s.Name, *s.Found);
         const TMethode* methode = value && value->Kind() == ValueKind::Methode ? value->AsMethode() : nullptr;
         if (!methode || methode->Category != TMethodCategory::UserMethod) return;
         s.Next = BlanksPassed(methode->BodyPosition, s.NextAtEnd);
@@ -461,6 +475,7 @@ std::int32_t TInterpreter::DecodePrimary(TFastStatement& s, TokenKind token, Tok
         if (after == K::Punkt) return -1;
         node = AddNode(s, N::Attribute);
         s.Nodes[node].Name = name;
+        s.Nodes[node].Found = &SharedLookup(name);
         s.Nodes[node].Member = member;
         return node;
     }
@@ -473,12 +488,14 @@ std::int32_t TInterpreter::DecodePrimary(TFastStatement& s, TokenKind token, Tok
         if (after == K::Punkt) return -1;
         node = AddNode(s, N::Function);
         s.Nodes[node].Name = name;
+        s.Nodes[node].Found = &SharedLookup(name);
         s.Nodes[node].Operands = std::move(arguments);
         return node;
     }
     after = next;
     node = AddNode(s, N::Variable);
     s.Nodes[node].Name = name;
+    s.Nodes[node].Found = &SharedLookup(name);
     return node;
 }
 
@@ -491,7 +508,7 @@ inline bool TInterpreter::FastOperand(TFastStatement& s, std::int32_t index, TFa
     TFastNode& node = s.Nodes[static_cast<std::size_t>(index)];
     if (node.VariableAndInteger) {
         TFastNode& left = s.Nodes[static_cast<std::size_t>(node.Operands[0])];
-        const TVariant* value = LookupFound(left.Name, left.Found);
+        const TVariant* value = LookupFound(left.Name, *left.Found);
         if (value && value->Kind() == ValueKind::Integer) {
             const std::int32_t a = value->AsInteger();
             const std::int32_t b = node.Constant.Integer;
@@ -507,7 +524,7 @@ inline bool TInterpreter::FastOperand(TFastStatement& s, std::int32_t index, TFa
         return FastEval(s, index, out);
     }
     if (node.Kind == N::Variable) {
-        const TVariant* value = LookupFound(node.Name, node.Found);
+        const TVariant* value = LookupFound(node.Name, *node.Found);
         return value && Read(*value, out);
     }
     if (node.Kind == N::Constant && node.Constant.Kind != ValueKind::String) {
@@ -525,11 +542,11 @@ bool TInterpreter::FastEval(TFastStatement& s, std::int32_t index, TFastValue& o
         if (out.Kind == ValueKind::String) out.Text = &node.Literal;
         return true;
     case N::Variable: {
-        const TVariant* value = LookupFound(node.Name, node.Found);
+        const TVariant* value = LookupFound(node.Name, *node.Found);
         return value && Read(*value, out);
     }
     case N::Attribute: {
-        const TVariant* value = LookupFound(node.Name, node.Found);
+        const TVariant* value = LookupFound(node.Name, *node.Found);
         const TObjekt* objekt = value && value->Kind() == ValueKind::Objekt ? value->AsObject() : nullptr;
         const TAttribut* attribute = objekt ? MemberOf(*objekt, node.Member, node.Of).Attribute : nullptr;
         return attribute && Read(attribute->Value, out);
@@ -624,7 +641,7 @@ bool TInterpreter::FastEval(TFastStatement& s, std::int32_t index, TFastValue& o
 // A built-in function with one parameter (the mathematical ones; "zufall" draws from the process's
 // generator, an effect, and stays on the plain path). It computes on a stack of its own.
 bool TInterpreter::FastFunction(TFastStatement& s, TFastNode& node, TFastValue& out) {
-    const TVariant* value = LookupFound(node.Name, node.Found);
+    const TVariant* value = LookupFound(node.Name, *node.Found);
     if (!value || value->Kind() != ValueKind::Methode) return false;
     const TMethode* methode = value->AsMethode();
     if (!methode || methode->Category != TMethodCategory::Function || methode->Parameters.size() != 1 ||
@@ -663,7 +680,7 @@ bool TInterpreter::FastArguments(TFastStatement& s, const TMethode& methode) {
             // A variable given by its name alone: the plain path's designator, without a chain.
             TFastNode& node = s.Nodes[static_cast<std::size_t>(s.Arguments[i])];
             if (node.Kind != N::Variable) return false;
-            TVariant* value = LookupFound(node.Name, node.Found);
+            TVariant* value = LookupFound(node.Name, *node.Found);
             if (!value || value->Kind() != parameter.Kind) return false;
             if (value->Kind() == ValueKind::Objekt &&
                 (!value->AsObject() || value->AsObject()->ClassId() != parameter.ClassId))
@@ -688,7 +705,7 @@ bool TInterpreter::FastArguments(TFastStatement& s, const TMethode& methode) {
 // The statements
 
 bool TInterpreter::RunFastAssignment(TFastStatement& s) {
-    TVariant* target = LookupFound(s.Name, s.Found);
+    TVariant* target = LookupFound(s.Name, *s.Found);
     // An attribute reached through a variable parameter asks whether it may be written: plain path.
     if (!target || target->Kind() == ValueKind::Methode || target->Attribut) return false;
     TFastValue value;
@@ -718,7 +735,7 @@ bool TInterpreter::RunFastAssignment(TFastStatement& s) {
 }
 
 bool TInterpreter::RunFastUserCall(TFastStatement& s) {
-    const TVariant* value = LookupFound(s.Name, s.Found);
+    const TVariant* value = LookupFound(s.Name, *s.Found);
     if (!value || value->Kind() != ValueKind::Methode || value->AsMethode() != s.Methode) return false;
     if (CallRefused(*s.Methode)) return false;
     // The arguments are read among the caller's names, as the plain path's binding does with the
@@ -730,7 +747,7 @@ bool TInterpreter::RunFastUserCall(TFastStatement& s) {
             if (argument.ByReference) {
                 // A variable given by its name alone: the plain path's designator, without a chain.
                 TFastNode& node = s.Nodes[static_cast<std::size_t>(argument.Node)];
-                TVariant* variable = LookupFound(node.Name, node.Found);
+                TVariant* variable = LookupFound(node.Name, *node.Found);
                 if (!variable || variable->Kind() != argument.Kind) return false;
                 if (argument.Kind == ValueKind::Objekt &&
                     (!variable->AsObject() || variable->AsObject()->ClassId() != argument.ClassId))
@@ -767,7 +784,7 @@ bool TInterpreter::RunFastUserCall(TFastStatement& s) {
 }
 
 bool TInterpreter::RunFastObjectCall(TFastStatement& s) {
-    const TVariant* value = LookupFound(s.Name, s.Found);
+    const TVariant* value = LookupFound(s.Name, *s.Found);
     TObjekt* objekt = value && value->Kind() == ValueKind::Objekt ? value->AsObject() : nullptr;
     if (!objekt) return false;
     const TFastMember& member = MemberOf(*objekt, s.Member, s.Of);

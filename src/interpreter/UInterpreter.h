@@ -28,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace qor {
@@ -220,6 +221,8 @@ private:
     bool RunFastSteps(std::int64_t& steps, std::int64_t limit);
     bool RunDecoded(TFastStatement& s);
     TFastStatement& DecodedAt(std::int32_t position);
+    [[gnu::noinline]] TFastStatement& DecodeInto(std::int32_t position);
+    TFastLookup& SharedLookup(std::string_view name);
     void Decode(TFastStatement& s);
     std::int32_t BlanksPassed(std::int32_t position, bool& atEnd);
     std::int32_t DecodeAndOr(TFastStatement& s, TokenKind& next, int depth);
@@ -284,6 +287,8 @@ private:
     std::vector<TFastSlot> fastSlots_;     // direct-mapped by position; empty when switched off
     std::uint64_t fastTextGeneration_ = 0; // the scanner's TextGeneration the slots were decoded in
     std::unique_ptr<TStack> fastStack_;    // built-in functions of the fast path compute here
+    // The decoded statements' lookups, one per folded name; they outlive the statements.
+    std::unordered_map<std::string, std::unique_ptr<TFastLookup>> fastLookups_;
 };
 
 } // namespace qor

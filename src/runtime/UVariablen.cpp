@@ -221,6 +221,7 @@ std::int32_t Zufall(std::int32_t von, std::int32_t bis) {
 
 TVarSpace::TVarSpace(TColourMaker makeColour) {
     frameStarts_.reserve(kFrameBlock);
+    spareValues_.reserve(kMaxSpareValues);
     variables_.reserve(kColours.size() + kIntegerConstants.size() + kFunctions.size() + 64);
     DeclareBuiltins(makeColour);
 }
@@ -410,24 +411,43 @@ std::unique_ptr<TVariant> TVarSpace::NewValue() {
     return value;
 }
 
+namespace {
+
+// Room for count more elements, growing geometrically as push_back would.
+template <typename T> void MakeRoom(std::vector<T>& list, std::size_t count) {
+    if (list.capacity() - list.size() < count) list.reserve(std::max(list.capacity() * 2, list.size() + count));
+}
+
+} // namespace
+
 void TVarSpace::OpenCallScope(const TNameHandle* handles, TVariant* const* shared, TVariant** owned,
                               std::size_t count) {
     OpenScope();
     try {
+        // With room made first, only a value object and a name's own list of indices can fail to
+        // be allocated, before anything of their parameter is in place.
+        MakeRoom(variables_, count);
+        MakeRoom(indicesOf_, count);
         for (std::size_t i = 0; i < count; ++i) {
             auto& entry = *static_cast<TNameEntry*>(handles[i]);
-            if (shared[i]) {
-                AppendTo(entry, *shared[i], true);
-                continue;
+            const auto index = static_cast<std::int32_t>(variables_.size());
+            std::unique_ptr<TVariant> value = shared[i] ? nullptr : NewValue();
+            entry.Indices.push_back(index);
+            indicesOf_.push_back(&entry);
+            if (value) {
+                owned[i] = value.get();
+                variables_.emplace_back(entry.Folded, std::move(value), false, false);
+            } else {
+                variables_.emplace_back(entry.Folded, *shared[i], true);
             }
-            std::unique_ptr<TVariant> value = NewValue();
-            owned[i] = value.get();
-            AppendTo(entry, std::move(value), false, false);
+            entry.Previous = entry.Latest;
+            entry.Latest = index;
         }
     } catch (...) {
         CloseScope();
         throw;
     }
+    ++generation_;
 }
 
 void TVarSpace::CloseScope() {
@@ -437,6 +457,7 @@ void TVarSpace::CloseScope() {
     innermostStart_ = frameStarts_.empty() ? kNoScope : frameStarts_.back();
     ++generation_;
     while (variables_.size() > start) {
+        // spareValues_ has room for kMaxSpareValues from the start: the push allocates nothing.
         if (spareValues_.size() < kMaxSpareValues) {
             if (std::unique_ptr<TVariant> value = variables_.back().TakePlainValue()) {
                 value->Reset();
