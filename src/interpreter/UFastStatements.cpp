@@ -536,6 +536,8 @@ inline bool TInterpreter::FastOperand(TFastStatement& s, std::int32_t index, TFa
 
 bool TInterpreter::FastEval(TFastStatement& s, std::int32_t index, TFastValue& out) {
     TFastNode& node = s.Nodes[static_cast<std::size_t>(index)];
+    // Each kind in a function of its own: the recursion through small functions saves and restores
+    // only what each needs.
     switch (node.Kind) {
     case N::Constant:
         out = node.Constant;
@@ -545,97 +547,109 @@ bool TInterpreter::FastEval(TFastStatement& s, std::int32_t index, TFastValue& o
         const TVariant* value = LookupFound(node.Name, *node.Found);
         return value && Read(*value, out);
     }
-    case N::Attribute: {
-        const TVariant* value = LookupFound(node.Name, *node.Found);
-        const TObjekt* objekt = value && value->Kind() == ValueKind::Objekt ? value->AsObject() : nullptr;
-        const TAttribut* attribute = objekt ? MemberOf(*objekt, node.Member, node.Of).Attribute : nullptr;
-        return attribute && Read(attribute->Value, out);
-    }
+    case N::Attribute: return FastAttribute(node, out);
     case N::Function: return FastFunction(s, node, out);
-    case N::Negate:
-        if (!FastOperand(s, node.Operands[0], out)) return false;
-        if (out.Kind == ValueKind::Integer) {
-            out.Integer = CheckedNeg(out.Integer);
-            return true;
-        }
-        if (out.Kind != ValueKind::Real) return false;
-        out.Real = -out.Real;
-        return true;
+    case N::Negate: return FastNegate(s, node, out);
     case N::Not:
         if (!FastOperand(s, node.Operands[0], out) || out.Kind != ValueKind::Boolean) return false;
         out.Boolean = !out.Boolean;
         return true;
-    case N::Comparison: {
-        TFastValue right;
-        if (!FastOperand(s, node.Operands[0], out) || !IsNumber(out.Kind) ||
-            !FastOperand(s, node.Operands[1], right) || !IsNumber(right.Kind))
-            return false;
-        // Two Integers compare as 32-bit numbers, anything else as doubles.
-        out.Boolean = out.Kind == ValueKind::Integer && right.Kind == ValueKind::Integer
-                          ? Compare(node.Op, out.Integer, right.Integer)
-                          : Compare(node.Op, AsDouble(out), AsDouble(right));
-        out.Kind = ValueKind::Boolean;
-        return true;
-    }
-    case N::AndOr: {
-        if (!FastOperand(s, node.Operands[0], out) || out.Kind != ValueKind::Boolean) return false;
-        TFastValue right;
-        for (std::size_t i = 1; i < node.Operands.size(); ++i) {
-            if (!FastOperand(s, node.Operands[i], right) || right.Kind != ValueKind::Boolean) return false;
-            out.Boolean =
-                node.Ops[i - 1] == K::KUnd ? out.Boolean && right.Boolean : out.Boolean || right.Boolean;
-        }
-        return true;
-    }
-    case N::Product: {
-        if (!FastOperand(s, node.Operands[0], out) || !IsNumber(out.Kind)) return false;
-        TFastValue right;
-        for (std::size_t i = 1; i < node.Operands.size(); ++i) {
-            if (!FastOperand(s, node.Operands[i], right) || !IsNumber(right.Kind)) return false;
-            const bool times = node.Ops[i - 1] == K::OMal;
-            if (out.Kind == ValueKind::Real || right.Kind == ValueKind::Real) {
-                const double a = AsDouble(out);
-                const double b = AsDouble(right);
-                if (!RealResult(times ? a * b : CheckedRealDiv(a, b), out)) return false;
-            } else {
-                out.Integer =
-                    times ? CheckedMul(out.Integer, right.Integer) : CheckedDiv(out.Integer, right.Integer);
-            }
-        }
-        return true;
-    }
-    case N::Sum: {
-        if (!FastOperand(s, node.Operands[0], out)) return false;
-        TFastValue right;
-        for (std::size_t i = 1; i < node.Operands.size(); ++i) {
-            if (!IsNumber(out.Kind) && out.Kind != ValueKind::String) return false;
-            if (!FastOperand(s, node.Operands[i], right)) return false;
-            if (!IsNumber(right.Kind) && right.Kind != ValueKind::String) return false;
-            const bool plus = node.Ops[i - 1] == K::OPlus;
-            if (out.Kind == ValueKind::String || right.Kind == ValueKind::String) {
-                if (!plus) return false;
-                if (out.Text != &node.Buffer || out.Kind != ValueKind::String) {
-                    // The first text of this sum: the left value becomes the start of its buffer.
-                    node.Buffer.clear();
-                    AppendText(node.Buffer, out);
-                }
-                AppendText(node.Buffer, right);
-                if (node.Buffer.size() > kMaxTextLength) return false;
-                out.Kind = ValueKind::String;
-                out.Text = &node.Buffer;
-            } else if (out.Kind == ValueKind::Real || right.Kind == ValueKind::Real) {
-                const double a = AsDouble(out);
-                const double b = AsDouble(right);
-                if (!RealResult(plus ? a + b : a - b, out)) return false;
-            } else {
-                out.Integer =
-                    plus ? CheckedAdd(out.Integer, right.Integer) : CheckedSub(out.Integer, right.Integer);
-            }
-        }
-        return true;
-    }
+    case N::Comparison: return FastComparison(s, node, out);
+    case N::AndOr: return FastAndOr(s, node, out);
+    case N::Product: return FastProduct(s, node, out);
+    case N::Sum: return FastSum(s, node, out);
     }
     return false;
+}
+
+bool TInterpreter::FastAttribute(TFastNode& node, TFastValue& out) {
+    const TVariant* value = LookupFound(node.Name, *node.Found);
+    const TObjekt* objekt = value && value->Kind() == ValueKind::Objekt ? value->AsObject() : nullptr;
+    const TAttribut* attribute = objekt ? MemberOf(*objekt, node.Member, node.Of).Attribute : nullptr;
+    return attribute && Read(attribute->Value, out);
+}
+
+bool TInterpreter::FastNegate(TFastStatement& s, TFastNode& node, TFastValue& out) {
+    if (!FastOperand(s, node.Operands[0], out)) return false;
+    if (out.Kind == ValueKind::Integer) {
+        out.Integer = CheckedNeg(out.Integer);
+        return true;
+    }
+    if (out.Kind != ValueKind::Real) return false;
+    out.Real = -out.Real;
+    return true;
+}
+
+bool TInterpreter::FastComparison(TFastStatement& s, TFastNode& node, TFastValue& out) {
+    TFastValue right;
+    if (!FastOperand(s, node.Operands[0], out) || !IsNumber(out.Kind) || !FastOperand(s, node.Operands[1], right) ||
+        !IsNumber(right.Kind))
+        return false;
+    // Two Integers compare as 32-bit numbers, anything else as doubles.
+    out.Boolean = out.Kind == ValueKind::Integer && right.Kind == ValueKind::Integer
+                      ? Compare(node.Op, out.Integer, right.Integer)
+                      : Compare(node.Op, AsDouble(out), AsDouble(right));
+    out.Kind = ValueKind::Boolean;
+    return true;
+}
+
+bool TInterpreter::FastAndOr(TFastStatement& s, TFastNode& node, TFastValue& out) {
+    if (!FastOperand(s, node.Operands[0], out) || out.Kind != ValueKind::Boolean) return false;
+    TFastValue right;
+    for (std::size_t i = 1; i < node.Operands.size(); ++i) {
+        if (!FastOperand(s, node.Operands[i], right) || right.Kind != ValueKind::Boolean) return false;
+        out.Boolean = node.Ops[i - 1] == K::KUnd ? out.Boolean && right.Boolean : out.Boolean || right.Boolean;
+    }
+    return true;
+}
+
+bool TInterpreter::FastProduct(TFastStatement& s, TFastNode& node, TFastValue& out) {
+    if (!FastOperand(s, node.Operands[0], out) || !IsNumber(out.Kind)) return false;
+    TFastValue right;
+    for (std::size_t i = 1; i < node.Operands.size(); ++i) {
+        if (!FastOperand(s, node.Operands[i], right) || !IsNumber(right.Kind)) return false;
+        const bool times = node.Ops[i - 1] == K::OMal;
+        if (out.Kind == ValueKind::Real || right.Kind == ValueKind::Real) {
+            const double a = AsDouble(out);
+            const double b = AsDouble(right);
+            if (!RealResult(times ? a * b : CheckedRealDiv(a, b), out)) return false;
+        } else {
+            out.Integer =
+                times ? CheckedMul(out.Integer, right.Integer) : CheckedDiv(out.Integer, right.Integer);
+        }
+    }
+    return true;
+}
+
+bool TInterpreter::FastSum(TFastStatement& s, TFastNode& node, TFastValue& out) {
+    if (!FastOperand(s, node.Operands[0], out)) return false;
+    TFastValue right;
+    for (std::size_t i = 1; i < node.Operands.size(); ++i) {
+        if (!IsNumber(out.Kind) && out.Kind != ValueKind::String) return false;
+        if (!FastOperand(s, node.Operands[i], right)) return false;
+        if (!IsNumber(right.Kind) && right.Kind != ValueKind::String) return false;
+        const bool plus = node.Ops[i - 1] == K::OPlus;
+        if (out.Kind == ValueKind::String || right.Kind == ValueKind::String) {
+            if (!plus) return false;
+            if (out.Text != &node.Buffer || out.Kind != ValueKind::String) {
+                // The first text of this sum: the left value becomes the start of its buffer.
+                node.Buffer.clear();
+                AppendText(node.Buffer, out);
+            }
+            AppendText(node.Buffer, right);
+            if (node.Buffer.size() > kMaxTextLength) return false;
+            out.Kind = ValueKind::String;
+            out.Text = &node.Buffer;
+        } else if (out.Kind == ValueKind::Real || right.Kind == ValueKind::Real) {
+            const double a = AsDouble(out);
+            const double b = AsDouble(right);
+            if (!RealResult(plus ? a + b : a - b, out)) return false;
+        } else {
+            out.Integer =
+                plus ? CheckedAdd(out.Integer, right.Integer) : CheckedSub(out.Integer, right.Integer);
+        }
+    }
+    return true;
 }
 
 // A built-in function with one parameter (the mathematical ones; "zufall" draws from the process's
@@ -647,6 +661,11 @@ bool TInterpreter::FastFunction(TFastStatement& s, TFastNode& node, TFastValue& 
     if (!methode || methode->Category != TMethodCategory::Function || methode->Parameters.size() != 1 ||
         node.Operands.size() != 1 || !methode->Result)
         return false;
+    if (methode->RealFunction) {
+        // A result the stack's Real refuses (NaN, infinite) is the plain path's fault to raise.
+        return FastOperand(s, node.Operands[0], out) && IsNumber(out.Kind) &&
+               RealResult(methode->RealFunction(AsDouble(out)), out);
+    }
     std::string unused;
     if (!FastOperand(s, node.Operands[0], out) || !IsNumber(out.Kind) ||
         !ConvertFor(methode->Parameters[0].Kind, out, unused))

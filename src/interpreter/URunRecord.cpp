@@ -55,7 +55,12 @@ std::string RecordRun(const TRunPlan& plan) {
         interpreter.UseFastPaths(plan.FastPaths);
         AppendError(record, "Vorlauf", interpreter.Error());
         scanner.SkipBlanks();
-        for (std::int64_t steps = 0; !scanner.AtEnd() && !interpreter.HasError(); ++steps) {
+        if (plan.InOneGo) {
+            const std::int64_t steps = interpreter.ExecuteStatements(plan.MaxSteps);
+            const int line = std::clamp(scanner.GetLineCol().first, 0, std::max(lineCount - 1, 0));
+            record += std::to_string(steps) + " Schritte, Z." + std::to_string(line) + '\n';
+        }
+        for (std::int64_t steps = 0; !plan.InOneGo && !scanner.AtEnd() && !interpreter.HasError(); ++steps) {
             if (steps == plan.MaxSteps) {
                 record += "Schrittgrenze\n";
                 break;

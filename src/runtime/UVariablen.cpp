@@ -114,25 +114,29 @@ constexpr std::array<TIntegerConstant, 14> kIntegerConstants = {{
     {"untenbündig"_cp, 2},
 }};
 
-void FnSin(TVarSpace&, TStack& stack) {
-    stack.PushReal(std::sin(stack.PopReal() * kGradFaktor));
+double Sin(double x) {
+    return std::sin(x * kGradFaktor);
 }
 
-void FnCos(TVarSpace&, TStack& stack) {
-    stack.PushReal(std::cos(stack.PopReal() * kGradFaktor));
+double Cos(double x) {
+    return std::cos(x * kGradFaktor);
 }
 
-void FnTan(TVarSpace&, TStack& stack) {
-    const double a = stack.PopReal() * kGradFaktor;
-    stack.PushReal(std::sin(a) / std::cos(a));
+double Tan(double x) {
+    const double a = x * kGradFaktor;
+    return std::sin(a) / std::cos(a);
 }
 
-void FnArctan(TVarSpace&, TStack& stack) {
-    stack.PushReal(std::atan(stack.PopReal()) / kGradFaktor);
+double Arctan(double x) {
+    return std::atan(x) / kGradFaktor;
 }
 
-void FnAbs(TVarSpace&, TStack& stack) {
-    stack.PushReal(std::fabs(stack.PopReal()));
+double Abs(double x) {
+    return std::fabs(x);
+}
+
+template <double (*F)(double)> void FnReal(TVarSpace&, TStack& stack) {
+    stack.PushReal(F(stack.PopReal()));
 }
 
 void FnSqrt(TVarSpace&, TStack& stack) {
@@ -166,6 +170,7 @@ struct TBuiltinFunction {
     ValueKind result;
     std::array<TBuiltinParameter, 2> parameters;
     int parameterCount;
+    double (*realFunction)(double) = nullptr;
 };
 
 constexpr TBuiltinParameter kWinkel{"Winkel in Grad", ValueKind::Real};
@@ -173,11 +178,11 @@ constexpr TBuiltinParameter kWert{"Wert", ValueKind::Real};
 constexpr TBuiltinParameter kZuRunden{"Zu rundende Zahl", ValueKind::Real};
 
 constexpr std::array<TBuiltinFunction, 9> kFunctions = {{
-    {"sin", &FnSin, ValueKind::Real, {kWinkel}, 1},
-    {"cos", &FnCos, ValueKind::Real, {kWinkel}, 1},
-    {"tan", &FnTan, ValueKind::Real, {kWinkel}, 1},
-    {"arctan", &FnArctan, ValueKind::Real, {kWert}, 1},
-    {"abs", &FnAbs, ValueKind::Real, {kWert}, 1},
+    {"sin", &FnReal<&Sin>, ValueKind::Real, {kWinkel}, 1, &Sin},
+    {"cos", &FnReal<&Cos>, ValueKind::Real, {kWinkel}, 1, &Cos},
+    {"tan", &FnReal<&Tan>, ValueKind::Real, {kWinkel}, 1, &Tan},
+    {"arctan", &FnReal<&Arctan>, ValueKind::Real, {kWert}, 1, &Arctan},
+    {"abs", &FnReal<&Abs>, ValueKind::Real, {kWert}, 1, &Abs},
     {"sqrt", &FnSqrt, ValueKind::Real, {kWert}, 1},
     {"round", &FnRound, ValueKind::Integer, {kZuRunden}, 1},
     {"trunc", &FnTrunc, ValueKind::Integer, {kZuRunden}, 1},
@@ -233,6 +238,7 @@ void TVarSpace::DeclareBuiltins(TColourMaker makeColour) {
         Declare(c.name, TVariant::CreateInteger(c.value), true, false);
     for (const auto& f : kFunctions) {
         auto methode = TMethode::CreateFunction(f.result, 0, f.function, this);
+        methode->RealFunction = f.realFunction;
         for (int i = 0; i < f.parameterCount; ++i)
             methode->AddParameter(f.parameters[i].name, f.parameters[i].kind, 0);
         DeclareMethode(f.name, std::move(methode), true);
