@@ -172,10 +172,11 @@ bool TInterpreter::RunFast(std::int32_t position, TokenKind& token) {
 // after it: true when the statement at the scanner's position is one for the plain step, false when
 // the limit, the end or an error stops. A statement that throws is counted.
 bool TInterpreter::RunFastSteps(std::int64_t& steps, std::int64_t limit) {
-    if (fastSlots_.empty()) return true;
+    // A decoded statement neither opens a "für" block nor declares a window (a return may forget
+    // one), so what is true here holds for the whole loop.
+    if (fastSlots_.empty() || withObject_ || !windows_.empty()) return true;
     while (steps < limit) {
         if (scanner_.AtEnd() || hasError_) return false;
-        if (withObject_ || !windows_.empty()) return true;
         TFastStatement& s = DecodedAt(scanner_.GetPosition());
         ++steps;
         if (!RunDecoded(s)) {
@@ -727,6 +728,16 @@ bool TInterpreter::RunFastAssignment(TFastStatement& s) {
     TVariant* target = LookupFound(s.Name, *s.Found);
     // An attribute reached through a variable parameter asks whether it may be written: plain path.
     if (!target || target->Kind() == ValueKind::Methode || target->Attribut) return false;
+    const TFastNode& root = s.Nodes[static_cast<std::size_t>(s.Expression)];
+    if (root.VariableAndInteger && root.Kind == N::Sum && target->Kind() == ValueKind::Integer) {
+        // The usual counter, `i := i + 1`: an Integer into an Integer needs no conversion.
+        std::int32_t result = 0;
+        if (VariableAndInteger(s, root, result)) {
+            target->SetInteger(result);
+            scanner_.ResumeAt(s.Next, s.NextAtEnd);
+            return true;
+        }
+    }
     TFastValue value;
     std::string* owned = nullptr;
     const bool usual = Attempt([&] {
@@ -833,8 +844,31 @@ bool TInterpreter::RunFastObjectCall(TFastStatement& s) {
     return true;
 }
 
+// A variable and an Integer constant joined by one operator, while the variable holds an Integer:
+// the result without the general evaluation, false when it is not that case or overflows (the plain
+// path then meets the overflow).
+[[gnu::always_inline]] inline bool TInterpreter::VariableAndInteger(const TFastStatement& s, const TFastNode& node,
+                                                                    std::int32_t& result) {
+    const TFastNode& left = s.Nodes[static_cast<std::size_t>(node.Operands[0])];
+    const TVariant* value = LookupFound(left.Name, *left.Found);
+    if (!value || value->Kind() != ValueKind::Integer) return false;
+    const std::int32_t a = value->AsInteger();
+    const std::int32_t b = node.Constant.Integer;
+    if (node.Kind == N::Comparison) {
+        result = Compare(node.Op, a, b) ? 1 : 0;
+        return true;
+    }
+    return node.Op == K::OPlus ? !__builtin_add_overflow(a, b, &result) : !__builtin_sub_overflow(a, b, &result);
+}
+
 // The statement's expression as a condition: false unless it is a truth value computed the usual way.
 bool TInterpreter::FastCondition(TFastStatement& s, bool& holds) {
+    const TFastNode& root = s.Nodes[static_cast<std::size_t>(s.Expression)];
+    std::int32_t truth = 0;
+    if (root.VariableAndInteger && root.Kind == N::Comparison && VariableAndInteger(s, root, truth)) {
+        holds = truth != 0;
+        return true;
+    }
     TFastValue condition;
     if (!Attempt(
             [&] { return FastOperand(s, s.Expression, condition) && condition.Kind == ValueKind::Boolean; }))

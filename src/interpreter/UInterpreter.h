@@ -253,6 +253,7 @@ private:
     bool RunFastConditionEnd(const TFastStatement& s);
     bool RunFastWhileHead(TFastStatement& s);
     bool FastCondition(TFastStatement& s, bool& holds);
+    bool VariableAndInteger(const TFastStatement& s, const TFastNode& node, std::int32_t& result);
     const TVariant* RecordPosition(TAblaufsteuerung code) const;
     bool RunFastWhileEnd(TFastStatement& s);
     std::int32_t DecodeLoopCondition(TFastStatement& s, std::int32_t& next, bool& atEnd);

@@ -458,19 +458,28 @@ void TVarSpace::OpenCallScope(const TNameHandle* handles, TVariant* const* share
 
 void TVarSpace::CloseScope() {
     if (frameStarts_.empty()) return;
-    const auto start = static_cast<std::size_t>(InnermostStart());
+    const auto start = static_cast<std::size_t>(innermostStart_);
     frameStarts_.pop_back();
     innermostStart_ = frameStarts_.empty() ? kNoScope : frameStarts_.back();
     ++generation_;
-    while (variables_.size() > start) {
+    // RemoveLast for each, the latest first, with the list's length counted here.
+    for (std::size_t count = variables_.size(); count > start; --count) {
+        TVariable& last = variables_.back();
         // spareValues_ has room for kMaxSpareValues from the start: the push allocates nothing.
         if (spareValues_.size() < kMaxSpareValues) {
-            if (std::unique_ptr<TVariant> value = variables_.back().TakePlainValue()) {
+            if (std::unique_ptr<TVariant> value = last.TakePlainValue()) {
                 value->Reset();
                 spareValues_.push_back(std::move(value));
             }
         }
-        RemoveLast();
+        TNameEntry& entry = *indicesOf_.back();
+        TIndices& indices = entry.Indices;
+        indices.pop_back();
+        const std::size_t left = indices.size();
+        entry.Latest = entry.Previous;
+        entry.Previous = left >= 2 ? indices[left - 2] : -1;
+        indicesOf_.pop_back();
+        variables_.pop_back();
     }
 }
 

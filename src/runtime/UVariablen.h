@@ -108,7 +108,7 @@ public:
     // What Lookup gives now, when the remembered lookup can tell: the variable is still the latest
     // of its name, and either below the innermost scope or the only one of its name in it, which
     // ParameterBinding does not hide. Otherwise none, and the caller looks up again.
-    TVariant* Remembered(const TRememberedLookup& memo) const {
+    [[gnu::always_inline]] TVariant* Remembered(const TRememberedLookup& memo) const {
         const auto* entry = static_cast<const TNameEntry*>(memo.Entry);
         if (!entry) return nullptr;
         const std::int32_t latest = entry->Latest;
