@@ -768,12 +768,18 @@ bool TInterpreter::RunFastUserCall(TFastStatement& s) {
     const TVariant* value = LookupFound(s.Name, *s.Found);
     if (!value || value->Kind() != ValueKind::Methode || value->AsMethode() != s.Methode) return false;
     if (CallRefused(*s.Methode)) return false;
+    // The lists' storage in locals: the stores below could otherwise stand for a change of them.
+    const std::size_t count = s.Plan.size();
+    const TFastArgument* const plan = s.Plan.data();
+    TFastValue* const values = s.Values.data();
+    std::string* const texts = s.Texts.data();
+    TVariant** const references = s.References.data();
+    TVariant** const owned = s.Owned.data();
     // The arguments are read among the caller's names, as the plain path's binding does with the
     // new scope hidden.
-    const std::size_t count = s.Plan.size();
     const bool usual = Attempt([&] {
         for (std::size_t i = 0; i < count; ++i) {
-            const TFastArgument& argument = s.Plan[i];
+            const TFastArgument& argument = plan[i];
             if (argument.ByReference) {
                 // A variable given by its name alone: the plain path's designator, without a chain.
                 TFastNode& node = s.Nodes[static_cast<std::size_t>(argument.Node)];
@@ -782,12 +788,12 @@ bool TInterpreter::RunFastUserCall(TFastStatement& s) {
                 if (argument.Kind == ValueKind::Objekt &&
                     (!variable->AsObject() || variable->AsObject()->ClassId() != argument.ClassId))
                     return false;
-                s.References[i] = variable;
+                references[i] = variable;
                 continue;
             }
-            s.References[i] = nullptr;
-            TFastValue& bound = s.Values[i];
-            std::string& text = s.Texts[i];
+            references[i] = nullptr;
+            TFastValue& bound = values[i];
+            std::string& text = texts[i];
             if (!FastOperand(s, argument.Node, bound) || !ConvertFor(argument.Kind, bound, text)) return false;
             // A text is copied here, where a failed allocation still leaves the plain path to run:
             // the commit only moves it.
@@ -799,13 +805,13 @@ bool TInterpreter::RunFastUserCall(TFastStatement& s) {
         return true;
     });
     if (!usual) return false;
-    varSpace_->OpenCallScope(s.Handles.data(), s.References.data(), s.Owned.data(), count);
+    varSpace_->OpenCallScope(s.Handles.data(), references, owned, count);
     for (std::size_t i = 0; i < count; ++i) {
-        if (s.References[i]) continue;
-        if (s.Values[i].Kind == ValueKind::String)
-            s.Owned[i]->SetString(std::move(s.Texts[i]));
+        if (references[i]) continue;
+        if (values[i].Kind == ValueKind::String)
+            owned[i]->SetString(std::move(texts[i]));
         else
-            Store(*s.Owned[i], s.Values[i]);
+            Store(*owned[i], values[i]);
     }
     stack_->PushRecord(TAblaufsteuerung::MethodReturn, s.End);
     ++pendingCalls_;

@@ -402,12 +402,16 @@ TVariant* TVarSpace::LookupAndRemember(std::string_view name, TRememberedLookup&
     return &variable->Value();
 }
 
-void TVarSpace::OpenScope() {
+[[gnu::always_inline]] inline void TVarSpace::PushScope() {
     if (frameStarts_.size() == frameStarts_.capacity())
         frameStarts_.reserve(frameStarts_.capacity() + kFrameBlock);
     frameStarts_.push_back(static_cast<std::int32_t>(variables_.size()));
     innermostStart_ = frameStarts_.back();
     ++generation_;
+}
+
+void TVarSpace::OpenScope() {
+    PushScope();
 }
 
 std::unique_ptr<TVariant> TVarSpace::NewValue() {
@@ -428,7 +432,7 @@ template <typename T> void MakeRoom(std::vector<T>& list, std::size_t count) {
 
 void TVarSpace::OpenCallScope(const TNameHandle* handles, TVariant* const* shared, TVariant** owned,
                               std::size_t count) {
-    OpenScope();
+    PushScope();
     try {
         // With room made first, only a value object and a name's own list of indices can fail to
         // be allocated, before anything of their parameter is in place.

@@ -168,6 +168,7 @@ private:
     template <typename... Args> void Append(std::string_view name, Args&&... args);
     template <typename... Args> void AppendTo(TNameEntry& entry, Args&&... args);
     void RemoveLast();
+    void PushScope();
     const TVariable* FindBelow(std::int32_t limit, std::string_view name) const;
     std::int32_t InnermostStart() const { return frameStarts_.back(); }
     // frameStarts_.back(), or kNoScope at the global level.
