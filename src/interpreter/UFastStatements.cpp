@@ -583,8 +583,8 @@ bool TInterpreter::FastNegate(TFastStatement& s, TFastNode& node, TFastValue& ou
 
 bool TInterpreter::FastComparison(TFastStatement& s, TFastNode& node, TFastValue& out) {
     TFastValue right;
-    if (!FastOperand(s, node.Operands[0], out) || !IsNumber(out.Kind) || !FastOperand(s, node.Operands[1], right) ||
-        !IsNumber(right.Kind))
+    if (!FastOperand(s, node.Operands[0], out) || !IsNumber(out.Kind) ||
+        !FastOperand(s, node.Operands[1], right) || !IsNumber(right.Kind))
         return false;
     // Two Integers compare as 32-bit numbers, anything else as doubles.
     out.Boolean = out.Kind == ValueKind::Integer && right.Kind == ValueKind::Integer
@@ -599,7 +599,8 @@ bool TInterpreter::FastAndOr(TFastStatement& s, TFastNode& node, TFastValue& out
     TFastValue right;
     for (std::size_t i = 1; i < node.Operands.size(); ++i) {
         if (!FastOperand(s, node.Operands[i], right) || right.Kind != ValueKind::Boolean) return false;
-        out.Boolean = node.Ops[i - 1] == K::KUnd ? out.Boolean && right.Boolean : out.Boolean || right.Boolean;
+        out.Boolean =
+            node.Ops[i - 1] == K::KUnd ? out.Boolean && right.Boolean : out.Boolean || right.Boolean;
     }
     return true;
 }
@@ -794,7 +795,8 @@ bool TInterpreter::RunFastUserCall(TFastStatement& s) {
             references[i] = nullptr;
             TFastValue& bound = values[i];
             std::string& text = texts[i];
-            if (!FastOperand(s, argument.Node, bound) || !ConvertFor(argument.Kind, bound, text)) return false;
+            if (!FastOperand(s, argument.Node, bound) || !ConvertFor(argument.Kind, bound, text))
+                return false;
             // A text is copied here, where a failed allocation still leaves the plain path to run:
             // the commit only moves it.
             if (bound.Kind == ValueKind::String && bound.Text != &text) {
@@ -853,8 +855,8 @@ bool TInterpreter::RunFastObjectCall(TFastStatement& s) {
 // A variable and an Integer constant joined by one operator, while the variable holds an Integer:
 // the result without the general evaluation, false when it is not that case or overflows (the plain
 // path then meets the overflow).
-[[gnu::always_inline]] inline bool TInterpreter::VariableAndInteger(const TFastStatement& s, const TFastNode& node,
-                                                                    std::int32_t& result) {
+[[gnu::always_inline]] inline bool
+TInterpreter::VariableAndInteger(const TFastStatement& s, const TFastNode& node, std::int32_t& result) {
     const TFastNode& left = s.Nodes[static_cast<std::size_t>(node.Operands[0])];
     const TVariant* value = LookupFound(left.Name, *left.Found);
     if (!value || value->Kind() != ValueKind::Integer) return false;
@@ -864,7 +866,8 @@ bool TInterpreter::RunFastObjectCall(TFastStatement& s) {
         result = Compare(node.Op, a, b) ? 1 : 0;
         return true;
     }
-    return node.Op == K::OPlus ? !__builtin_add_overflow(a, b, &result) : !__builtin_sub_overflow(a, b, &result);
+    return node.Op == K::OPlus ? !__builtin_add_overflow(a, b, &result)
+                               : !__builtin_sub_overflow(a, b, &result);
 }
 
 // The statement's expression as a condition: false unless it is a truth value computed the usual way.

@@ -30,7 +30,8 @@ private:
 void AppendError(std::string& record, const char* what, const TFehler* error) {
     if (!error) return;
     record += what;
-    record += ' ' + std::to_string(error->Line) + ':' + std::to_string(error->Column) + ' ' + error->Message + '\n';
+    record +=
+        ' ' + std::to_string(error->Line) + ':' + std::to_string(error->Column) + ' ' + error->Message + '\n';
 }
 
 } // namespace
@@ -76,8 +77,8 @@ std::string RecordRun(const TRunPlan& plan) {
             scanner.MarkBreakpoints();
             const TStepResult result = interpreter.ExecuteStatement(mode);
             const int line = std::clamp(scanner.GetLineCol().first, 0, std::max(lineCount - 1, 0));
-            record += "Z." + std::to_string(line) + (result.Stopped ? " halt" : "") + (result.RanName ? " name" : "") +
-                      '\n';
+            record += "Z." + std::to_string(line) + (result.Stopped ? " halt" : "") +
+                      (result.RanName ? " name" : "") + '\n';
         }
         AppendError(record, "Fehler", interpreter.Error());
         for (const std::string& text : VariablesViewTexts(interpreter.VarSpace()))

@@ -425,7 +425,8 @@ namespace {
 
 // Room for count more elements, growing geometrically as push_back would.
 template <typename T> void MakeRoom(std::vector<T>& list, std::size_t count) {
-    if (list.capacity() - list.size() < count) list.reserve(std::max(list.capacity() * 2, list.size() + count));
+    if (list.capacity() - list.size() < count)
+        list.reserve(std::max(list.capacity() * 2, list.size() + count));
 }
 
 } // namespace
@@ -466,24 +467,15 @@ void TVarSpace::CloseScope() {
     frameStarts_.pop_back();
     innermostStart_ = frameStarts_.empty() ? kNoScope : frameStarts_.back();
     ++generation_;
-    // RemoveLast for each, the latest first, with the list's length counted here.
-    for (std::size_t count = variables_.size(); count > start; --count) {
-        TVariable& last = variables_.back();
+    while (variables_.size() > start) {
         // spareValues_ has room for kMaxSpareValues from the start: the push allocates nothing.
         if (spareValues_.size() < kMaxSpareValues) {
-            if (std::unique_ptr<TVariant> value = last.TakePlainValue()) {
+            if (std::unique_ptr<TVariant> value = variables_.back().TakePlainValue()) {
                 value->Reset();
                 spareValues_.push_back(std::move(value));
             }
         }
-        TNameEntry& entry = *indicesOf_.back();
-        TIndices& indices = entry.Indices;
-        indices.pop_back();
-        const std::size_t left = indices.size();
-        entry.Latest = entry.Previous;
-        entry.Previous = left >= 2 ? indices[left - 2] : -1;
-        indicesOf_.pop_back();
-        variables_.pop_back();
+        RemoveLast();
     }
 }
 

@@ -90,7 +90,8 @@ public:
     // shared[i] where that is set (a variable parameter) and otherwise owning a fresh value object
     // (NewValue), given back in owned[i] for the caller to set. On a failed allocation the scope
     // is closed again and the failure passed on.
-    void OpenCallScope(const TNameHandle* handles, TVariant* const* shared, TVariant** owned, std::size_t count);
+    void OpenCallScope(const TNameHandle* handles, TVariant* const* shared, TVariant** owned,
+                       std::size_t count);
 
     // The visible variable of that name, or none. Inside a scope its own names first (first
     // declared wins), then everything below, nearest first; while ParameterBinding is set the
@@ -114,7 +115,8 @@ public:
         const std::int32_t latest = entry->Latest;
         if (memo.InInnermost) {
             // Without an open scope innermostStart_ lies beyond every index, so this never holds.
-            if (latest != innermostStart_ + memo.Index || entry->Previous >= innermostStart_ || ParameterBinding)
+            if (latest != innermostStart_ + memo.Index || entry->Previous >= innermostStart_ ||
+                ParameterBinding)
                 return nullptr;
         } else if (latest != memo.Index || latest >= innermostStart_) {
             return nullptr;

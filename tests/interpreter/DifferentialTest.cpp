@@ -120,7 +120,8 @@ TEST_P(DifferentialTest, FastAndPlainRunsGiveTheSameRecord) {
         const std::string fast = RecordRun(plan);
         plan.FastPaths = false;
         const std::string plain = RecordRun(plan);
-        EXPECT_EQ(fast == plain, true) << program.filename() << ", in one go: " << FirstDifference(fast, plain);
+        EXPECT_EQ(fast == plain, true)
+            << program.filename() << ", in one go: " << FirstDifference(fast, plain);
         SetKeineZuweisungZuAttributen(false);
     }
     InstallPaintOnDemand(wasOnDemand);
