@@ -98,6 +98,8 @@ enum class TFastStatementKind : std::uint8_t {
     LoopEnd,      // *wiederhole of a counted loop with passes left, or of "wiederhole immer"
     CountedLoop,  // wiederhole count mal, with a count above 0
     ForeverLoop,  // wiederhole immer
+    HeadLoop,     // wiederhole solange expression, entered
+    FootLoop,     // wiederhole, its condition at its end
     WhileHead,    // solange expression tue, entered
     WhileEnd,     // *solange
 };
@@ -148,6 +150,11 @@ struct TFastStatement {
     std::int32_t Condition = 0;
     std::int32_t ConditionNext = 0;
     bool ConditionNextAtEnd = false;
+    // "*wiederhole": the loop whose condition Condition, Expression and ConditionNext hold (a head
+    // test's by the position of its condition, a foot test's, which follows this statement), and
+    // for a foot test whether it is "solange" (otherwise "bis").
+    TAblaufsteuerung ConditionOf = TAblaufsteuerung::NoControl;
+    bool FootWhile = false;
     // A jump of "ende" or "*wiederhole": the last position jumped to, and the next statement there.
     std::int32_t Jump = 0;
     std::int32_t JumpNext = 0;

@@ -195,7 +195,13 @@ inline bool TInterpreter::RunDecoded(TFastStatement& s) {
     case S::ObjectCall: return RunFastObjectCall(s);
     case S::Condition: return RunFastCondition(s);
     case S::ConditionEnd: return RunFastConditionEnd(s);
-    case S::WhileHead: return RunFastWhileHead(s);
+    case S::WhileHead: return RunFastWhileHead(s, TAblaufsteuerung::WhileLoop);
+    case S::HeadLoop: return RunFastWhileHead(s, TAblaufsteuerung::LoopHeadTest);
+    case S::FootLoop:
+        stack_->PushRecord(TAblaufsteuerung::LoopFootTest, s.Condition);
+        ++loopDepth_;
+        scanner_.ResumeAt(s.Next, s.NextAtEnd);
+        return true;
     case S::WhileEnd: return RunFastWhileEnd(s);
     case S::Return: return RunFastReturn(s);
     case S::LoopEnd: return RunFastLoopEnd(s);
@@ -260,7 +266,23 @@ void TInterpreter::Decode(TFastStatement& s) {
     }
     if (first == K::KWiederhole) {
         // As ExecWiederhole reads the head: a count only after a number or a bracket.
+        const std::int32_t head = scanner_.GetPosition();
         next = Next();
+        if (next == K::KSolange) {
+            s.Condition = scanner_.GetPosition();
+            s.Expression = DecodeAndOr(s, next, 0);
+            if (s.Expression < 0) return;
+            // The token after the condition is given back: the body starts there.
+            s.Next = BlanksPassed(scanner_.TokenStart(), s.NextAtEnd);
+            s.Kind = S::HeadLoop;
+            return;
+        }
+        if (next != K::KImmer && next != K::OIntegerconst && next != K::KlammerAuf) {
+            s.Condition = head;
+            s.Next = BlanksPassed(head, s.NextAtEnd);
+            s.Kind = S::FootLoop;
+            return;
+        }
         if (next == K::KImmer) {
             s.Condition = scanner_.GetPosition();
             s.Next = BlanksPassed(s.Condition, s.NextAtEnd);
@@ -962,8 +984,66 @@ bool TInterpreter::RunFastLoopEnd(TFastStatement& s) {
         ResumeAfterJump(s, body->AsInteger());
         return true;
     }
+    if (const TVariant* condition = RecordPosition(TAblaufsteuerung::LoopHeadTest))
+        return RepeatHeadTestFast(s, condition->AsInteger());
+    if (const TVariant* body = RecordPosition(TAblaufsteuerung::LoopFootTest))
+        return RepeatFootTestFast(s, body->AsInteger());
     if (!RepeatCountedInPlace()) return false;
     ResumeAfterJump(s, scanner_.GetPosition());
+    return true;
+}
+
+// The condition a "*wiederhole" tests for the loop on top of the stack, read the first time it tests
+// it there: a head test's at position, a foot test's after this statement (position 0). False when
+// it is not a condition the fast path evaluates.
+bool TInterpreter::LoopConditionAt(TFastStatement& s, TAblaufsteuerung loop, std::int32_t position) {
+    if (s.ConditionOf == loop && s.Condition == position) return s.Expression >= 0;
+    s.Nodes.clear();
+    s.ConditionOf = loop;
+    s.Condition = position;
+    const TScanner::TPlace place = scanner_.Place();
+    scanner_.SetPosition(loop == TAblaufsteuerung::LoopHeadTest ? position : s.End);
+    TokenKind after = K::OEOF;
+    s.Expression = -1;
+    const TokenKind word = loop == TAblaufsteuerung::LoopHeadTest ? K::KSolange : Next();
+    if (word == K::KSolange || word == K::KBis) {
+        s.FootWhile = word == K::KSolange;
+        s.Expression = DecodeAndOr(s, after, 0);
+        // The token after the condition is given back: the next statement starts there.
+        if (s.Expression >= 0) s.ConditionNext = BlanksPassed(scanner_.TokenStart(), s.ConditionNextAtEnd);
+    }
+    scanner_.Restore(place);
+    return s.Expression >= 0;
+}
+
+// RepeatHeadTest: while the condition holds, the record stays as it is (popped and pushed again) and
+// the body runs again from after the condition; otherwise the loop is left after "*wiederhole".
+bool TInterpreter::RepeatHeadTestFast(TFastStatement& s, std::int32_t condition) {
+    bool holds = false;
+    if (!LoopConditionAt(s, TAblaufsteuerung::LoopHeadTest, condition) || !FastCondition(s, holds))
+        return false;
+    if (holds) {
+        scanner_.ResumeAt(s.ConditionNext, s.ConditionNextAtEnd);
+        return true;
+    }
+    stack_->DropKnown(2);
+    LeaveLoop();
+    scanner_.ResumeAt(s.Next, s.NextAtEnd);
+    return true;
+}
+
+// RepeatFootTest: "solange" goes on while the condition holds, "bis" until it holds; going on keeps the
+// record and jumps to the body, leaving goes on after the condition.
+bool TInterpreter::RepeatFootTestFast(TFastStatement& s, std::int32_t body) {
+    bool holds = false;
+    if (!LoopConditionAt(s, TAblaufsteuerung::LoopFootTest, 0) || !FastCondition(s, holds)) return false;
+    if (holds == s.FootWhile) {
+        ResumeAfterJump(s, body);
+        return true;
+    }
+    stack_->DropKnown(2);
+    LeaveLoop();
+    scanner_.ResumeAt(s.ConditionNext, s.ConditionNextAtEnd);
     return true;
 }
 
@@ -1004,10 +1084,10 @@ void TInterpreter::ResumeAfterJump(TFastStatement& s, std::int32_t position) {
 
 // "solange" whose condition holds: the loop is entered as ExecSolange enters it. A false condition
 // skips the loop, which the plain path does.
-bool TInterpreter::RunFastWhileHead(TFastStatement& s) {
+bool TInterpreter::RunFastWhileHead(TFastStatement& s, TAblaufsteuerung loop) {
     bool holds = false;
     if (!FastCondition(s, holds) || !holds) return false;
-    stack_->PushRecord(TAblaufsteuerung::WhileLoop, s.Condition);
+    stack_->PushRecord(loop, s.Condition);
     ++loopDepth_;
     scanner_.ResumeAt(s.Next, s.NextAtEnd);
     return true;

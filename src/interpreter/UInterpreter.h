@@ -251,7 +251,7 @@ private:
     bool RunFastObjectCall(TFastStatement& s);
     bool RunFastCondition(TFastStatement& s);
     bool RunFastConditionEnd(const TFastStatement& s);
-    bool RunFastWhileHead(TFastStatement& s);
+    bool RunFastWhileHead(TFastStatement& s, TAblaufsteuerung loop);
     bool FastCondition(TFastStatement& s, bool& holds);
     bool VariableAndInteger(const TFastStatement& s, const TFastNode& node, std::int32_t& result);
     const TVariant* RecordPosition(TAblaufsteuerung code) const;
@@ -260,6 +260,9 @@ private:
     bool RunFastReturn(TFastStatement& s);
     bool RunFastCountedLoop(TFastStatement& s);
     bool RunFastLoopEnd(TFastStatement& s);
+    bool LoopConditionAt(TFastStatement& s, TAblaufsteuerung loop, std::int32_t position);
+    bool RepeatHeadTestFast(TFastStatement& s, std::int32_t condition);
+    bool RepeatFootTestFast(TFastStatement& s, std::int32_t body);
     void ResumeAfterJump(TFastStatement& s, std::int32_t position);
     // What SkipFalseBranch reads: the token it stops after (OEOF, "*wenn" or "sonst").
     TokenKind ReadFalseBranch();
