@@ -14,16 +14,20 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
+#include <QStyleOptionSlider>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -345,6 +349,63 @@ TEST_F(MainWindow, RunModeShowsTheRunControlsAndHidesTheEditCommands) {
     EXPECT_TRUE(window_->StartButton()->isVisible());
     EXPECT_FALSE(visible("Pause"));
     EXPECT_TRUE(window_->Action("Kopieren")->isEnabled());
+    window_->close();
+}
+
+// At the start size every control of the tool row shows its whole caption, none covers another or
+// runs past the window's edge, and the speed bar is long enough to reach each of its positions.
+TEST_F(MainWindow, ToolRowFitsTheStartSizeInEveryMode) {
+    Open(File("a.qor", "// QOR 1.5 - Programm\r\nx: Integer\r\nx := 1\r\n"));
+    window_->show();
+    ASSERT_EQ(window_->centralWidget()->width(), 583);
+    const auto check = [this](const char* state) {
+        QWidget* row = window_->StartButton()->parentWidget();
+        row->layout()->activate();
+        std::vector<QWidget*> shown;
+        for (QWidget* child : row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible()) shown.push_back(child);
+        std::sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+        ASSERT_FALSE(shown.empty());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const QWidget* w = shown[i];
+            const std::string where = std::string(state) + " " + w->objectName().toStdString();
+            EXPECT_GE(w->x(), 0) << where;
+            EXPECT_LT(w->geometry().right(), window_->centralWidget()->width()) << where;
+            if (i > 0) {
+                EXPECT_GT(w->x(), shown[i - 1]->geometry().right()) << where;
+            }
+            // The style's room for the caption and its padding.
+            if (const auto* button = qobject_cast<const QPushButton*>(w)) {
+                EXPECT_GE(button->width(), button->sizeHint().width())
+                    << where << " " << button->text().toStdString();
+            }
+        }
+        // In run mode the speed bar's handle travels at least a pixel for each of its positions.
+        if (window_->InRunMode()) {
+            const QSlider* bar = window_->SpeedBar();
+            QStyleOptionSlider option;
+            option.initFrom(bar);
+            option.orientation = Qt::Horizontal;
+            const int travel =
+                bar->width() - bar->style()->pixelMetric(QStyle::PM_SliderLength, &option, bar);
+            EXPECT_GE(travel, bar->maximum() - bar->minimum()) << state;
+        }
+    };
+    window_->BStartenClick();
+    check("paused");
+    // A click beside the handle moves it by one position, so that each speed can be reached.
+    QSlider* bar = window_->SpeedBar();
+    ASSERT_EQ(bar->value(), 30);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(2, bar->height() / 2));
+    EXPECT_EQ(bar->value(), 29);
+    EXPECT_EQ(window_->RunControl().StatementsPerTick(), 9);
+    window_->BKlassenansichtClick();
+    window_->BVariablenClick();
+    check("help and variables shown");
+    window_->Action("Start")->trigger();
+    check("running");
+    window_->BBearbeitenClick();
+    check("edit mode");
     window_->close();
 }
 
