@@ -88,6 +88,12 @@ QString MainCaption(const QString& fileName) {
     return QStringLiteral("QOR 1.5.9 - ") + QFileInfo(fileName).fileName();
 }
 
+QPoint PlaceBeside(const QRect& mainFrame, const QSize& size, const QRect& screen) {
+    const int x = std::max(screen.left(), std::min(mainFrame.right() + 1, screen.right() + 1 - size.width()));
+    const int y = std::max(screen.top(), std::min(mainFrame.top(), screen.bottom() + 1 - size.height()));
+    return {x, y};
+}
+
 TMainDialogs ScreenDialogs(QWidget* parent) {
     TMainDialogs dialogs;
     dialogs.Ask = [parent](QMessageBox::Icon icon, const QString& caption, const QString& text,
@@ -652,6 +658,13 @@ void TFMain::BKlassenansichtClick() {
 }
 
 void TFMain::LetztesZeichenfenster1Click() {
+    // Without a placement of ours it opens in the screen's corner, over the menu and the tool row.
+    if (!lastPicturePlaced_) {
+        lastPicturePlaced_ = true;
+        const QScreen* screen = this->screen();
+        const QRect area = screen ? screen->availableGeometry() : QRect();
+        lastPicture_->move(PlaceBeside(frameGeometry(), lastPicture_->frameGeometry().size(), area));
+    }
     lastPicture_->ShowWindow();
 }
 

@@ -8,6 +8,7 @@
 #include "mainwindow/UErrorList.h"
 #include "mainwindow/UHelpTexts.h"
 #include "mainwindow/UMain.h"
+#include "qt/UQtLastPicture.h"
 #include "qt/UQtPlatform.h"
 #include "settingsui/UEinstellungenForm.h"
 #include "settingsui/UPasswortabfrage.h"
@@ -574,6 +575,37 @@ TEST_F(MainWindow, LockedSettingsAskForThePasswordFirst) {
     prompt->BOKClick();
     EXPECT_TRUE(window_->SettingsDialog()->isVisible());
     window_->SettingsDialog()->hide();
+}
+
+TEST(PlaceBeside, OpensRightOfTheMainWindowAndStaysOnTheScreen) {
+    const QRect main(0, 0, 583, 509);
+    const struct {
+        QRect Screen;
+        QSize Size;
+        QPoint Expected;
+    } rows[] = {
+        {QRect(0, 0, 1920, 1080), QSize(300, 50), QPoint(583, 0)},
+        // Too little room on the right: as far right as the screen allows.
+        {QRect(0, 0, 800, 600), QSize(300, 50), QPoint(500, 0)},
+        // Larger than the screen: its top-left corner stays visible.
+        {QRect(0, 0, 800, 600), QSize(1000, 700), QPoint(0, 0)},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(PlaceBeside(main, row.Size, row.Screen), row.Expected) << row.Screen.width();
+    EXPECT_EQ(PlaceBeside(QRect(100, 200, 583, 509), QSize(300, 50), QRect(0, 0, 1920, 1080)),
+              QPoint(683, 200));
+}
+
+TEST_F(MainWindow, LastPictureWindowLeavesTheMenuFree) {
+    Open();
+    window_->show();
+    window_->LetztesZeichenfenster1Click();
+    const QWidget* last = window_->LastPictureWindow();
+    ASSERT_TRUE(last->isVisible());
+    const QRect menu(window_->menuBar()->mapToGlobal(QPoint(0, 0)),
+                     window_->menuBar()->actionGeometry(window_->menuBar()->actions().front()).size());
+    EXPECT_FALSE(last->frameGeometry().intersects(menu));
+    window_->close();
 }
 
 TEST_F(MainWindow, CopyDrawingMenuExplainsTheRightClick) {
