@@ -405,6 +405,11 @@ TEST_F(MainWindow, ToolRowFitsTheStartSizeInEveryMode) {
     check("help and variables shown");
     window_->Action("Start")->trigger();
     check("running");
+    // The widest row (both captions long, start and step buttons shown) also at the smallest width.
+    window_->Action("Pause")->trigger();
+    window_->resize(window_->minimumSize());
+    ASSERT_EQ(window_->centralWidget()->width(), 580);
+    check("paused at the smallest width");
     window_->BBearbeitenClick();
     check("edit mode");
     window_->close();
