@@ -95,7 +95,9 @@ enum class TFastStatementKind : std::uint8_t {
     Condition,    // wenn expression dann
     ConditionEnd, // *wenn
     Return,       // ende
-    LoopEnd,      // *wiederhole of a counted loop with passes left
+    LoopEnd,      // *wiederhole of a counted loop with passes left, or of "wiederhole immer"
+    CountedLoop,  // wiederhole count mal, with a count above 0
+    ForeverLoop,  // wiederhole immer
     WhileHead,    // solange expression tue, entered
     WhileEnd,     // *solange
 };

@@ -198,9 +198,12 @@ inline bool TInterpreter::RunDecoded(TFastStatement& s) {
     case S::WhileHead: return RunFastWhileHead(s);
     case S::WhileEnd: return RunFastWhileEnd(s);
     case S::Return: return RunFastReturn(s);
-    case S::LoopEnd:
-        if (!RepeatCountedInPlace()) return false;
-        ResumeAfterJump(s, scanner_.GetPosition());
+    case S::LoopEnd: return RunFastLoopEnd(s);
+    case S::CountedLoop: return RunFastCountedLoop(s);
+    case S::ForeverLoop:
+        stack_->PushRecord(TAblaufsteuerung::LoopForever, s.Condition);
+        ++loopDepth_;
+        scanner_.ResumeAt(s.Next, s.NextAtEnd);
         return true;
     }
     return false;
@@ -253,6 +256,24 @@ void TInterpreter::Decode(TFastStatement& s) {
                  : first == K::KEnde         ? S::Return
                  : first == K::KSternSolange ? S::WhileEnd
                                              : S::LoopEnd;
+        return;
+    }
+    if (first == K::KWiederhole) {
+        // As ExecWiederhole reads the head: a count only after a number or a bracket.
+        next = Next();
+        if (next == K::KImmer) {
+            s.Condition = scanner_.GetPosition();
+            s.Next = BlanksPassed(s.Condition, s.NextAtEnd);
+            s.Kind = S::ForeverLoop;
+            return;
+        }
+        if (next != K::OIntegerconst && next != K::KlammerAuf) return;
+        scanner_.PutBack();
+        s.Expression = DecodeAndOr(s, next, 0);
+        if (s.Expression < 0 || next != K::KMal) return;
+        s.Condition = scanner_.GetPosition(); // the body's start
+        s.Next = BlanksPassed(s.Condition, s.NextAtEnd);
+        s.Kind = S::CountedLoop;
         return;
     }
     if (first == K::KSolange) {
@@ -918,6 +939,31 @@ bool TInterpreter::RunFastCondition(TFastStatement& s) {
     }
     if (s.FalseElse) stack_->PushControl(TAblaufsteuerung::ElsePart);
     scanner_.ResumeAt(s.FalseNext, s.FalseNextAtEnd);
+    return true;
+}
+
+// "wiederhole count mal" with passes to make: ExecCountedLoop's record. A count of 0 or less skips
+// the loop, which the plain path does.
+bool TInterpreter::RunFastCountedLoop(TFastStatement& s) {
+    TFastValue count;
+    if (!Attempt([&] { return FastOperand(s, s.Expression, count) && count.Kind == ValueKind::Integer; }) ||
+        count.Integer <= 0)
+        return false;
+    stack_->PushCountedLoop(s.Condition, count.Integer);
+    ++loopDepth_;
+    scanner_.ResumeAt(s.Next, s.NextAtEnd);
+    return true;
+}
+
+// "*wiederhole" of a counted loop with passes left, or of "wiederhole immer", whose record stays as it
+// is (ExecWiederholeEnd pops it and pushes the same again).
+bool TInterpreter::RunFastLoopEnd(TFastStatement& s) {
+    if (const TVariant* body = RecordPosition(TAblaufsteuerung::LoopForever)) {
+        ResumeAfterJump(s, body->AsInteger());
+        return true;
+    }
+    if (!RepeatCountedInPlace()) return false;
+    ResumeAfterJump(s, scanner_.GetPosition());
     return true;
 }
 

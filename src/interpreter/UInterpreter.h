@@ -258,6 +258,8 @@ private:
     bool RunFastWhileEnd(TFastStatement& s);
     std::int32_t DecodeLoopCondition(TFastStatement& s, std::int32_t& next, bool& atEnd);
     bool RunFastReturn(TFastStatement& s);
+    bool RunFastCountedLoop(TFastStatement& s);
+    bool RunFastLoopEnd(TFastStatement& s);
     void ResumeAfterJump(TFastStatement& s, std::int32_t position);
     // What SkipFalseBranch reads: the token it stops after (OEOF, "*wenn" or "sonst").
     TokenKind ReadFalseBranch();
