@@ -7,7 +7,6 @@
 #include "qt/UQtDesktopPlatform.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTimer>
@@ -66,7 +65,6 @@ private:
 int RunDesktop(int& argc, char** argv, std::chrono::steady_clock::time_point start) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QOR"));
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QTranslator translator;
     LoadGermanTexts(application, translator);
     // Drawing windows on the screen; "qor run" keeps the headless platform.

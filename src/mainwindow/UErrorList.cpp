@@ -23,6 +23,8 @@ void TErrorListBox::ShowLines(const std::vector<TErrorListLine>& lines) {
     lines_ = lines;
     for (const TErrorListLine& line : lines_) {
         auto* item = new QListWidgetItem(ToQString(line.Text), this);
+        // The box is one window wide; a long message is read whole in the tip.
+        item->setToolTip(item->text());
         item->setSizeHint(QSize(0, ItemHeight));
     }
 }

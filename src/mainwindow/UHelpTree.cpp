@@ -4,6 +4,7 @@
 #include "qt/UQtImages.h"
 #include "qt/UQtText.h"
 
+#include <QHeaderView>
 #include <QTreeWidget>
 
 namespace qor {
@@ -31,6 +32,11 @@ void BuildClassTree(QTreeWidget& tree, const TKlassenFabrik& factory) {
     tree.clear();
     tree.setHeaderHidden(true);
     tree.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The one column is as wide as its longest open line; the narrow panel scrolls sideways
+    // instead of cutting a method's parameters off.
+    tree.header()->setStretchLastSection(false);
+    tree.header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    tree.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     for (const THelpNode& node : ClassTreeNodes(factory))
         AddItems(*new QTreeWidgetItem(&tree, {ToQString(node.Text)}), node);
 }

@@ -49,8 +49,13 @@ namespace {
 constexpr int kToolRowTop = 4;
 constexpr int kPanelTop = 32;
 constexpr int kHelpWidth = 233;
+constexpr int kGroupGap = 4; // between groups of the tool row
 constexpr int kVariablesHeight = 88;
 constexpr int kInfoMilliseconds = 2000;
+// The help button's captions: at the start with a blank before the dots, after hiding without.
+const char* const kHelpShowFirst = "Hilfe zeigen ...";
+const char* const kHelpShow = "Hilfe zeigen...";
+const char* const kHelpHide = "Hilfe ausblenden";
 
 QString FromCp(const std::string& text) {
     return QString::fromStdString(Cp1252ToUtf8(text));
@@ -83,6 +88,12 @@ QString MainCaption(const QString& fileName) {
     return QStringLiteral("QOR 1.5.9 - ") + QFileInfo(fileName).fileName();
 }
 
+QPoint PlaceBeside(const QRect& mainFrame, const QSize& size, const QRect& screen) {
+    const int x = std::max(screen.left(), std::min(mainFrame.right() + 1, screen.right() + 1 - size.width()));
+    const int y = std::max(screen.top(), std::min(mainFrame.top(), screen.bottom() + 1 - size.height()));
+    return {x, y};
+}
+
 TMainDialogs ScreenDialogs(QWidget* parent) {
     TMainDialogs dialogs;
     dialogs.Ask = [parent](QMessageBox::Icon icon, const QString& caption, const QString& text,
@@ -113,6 +124,7 @@ TMainDialogs ScreenDialogs(QWidget* parent) {
 
 TFMain::TFMain(const std::string& programFile, QWidget* parent) : QMainWindow(parent) {
     dialogs_ = ScreenDialogs(this);
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont windowFont(QStringLiteral("MS Sans Serif"));
     windowFont.setPixelSize(11);
     setFont(windowFont);
@@ -257,28 +269,36 @@ void TFMain::CreateToolRow(QWidget* client) {
     toolRow_ = new QWidget(client);
     toolRow_->setObjectName("ToolRow");
     auto* row = new QHBoxLayout(toolRow_);
-    row->setContentsMargins(8, 0, 8, 0);
-    row->setSpacing(2);
-    const auto button = [this](const QString& name, const QString& text, int width) {
-        auto* b = new QPushButton(text, toolRow_);
+    // Tight gaps: in run mode the row holds the step buttons, the speed bar and two wide buttons
+    // within the start width of the window.
+    row->setContentsMargins(8, 0, 2, 0);
+    row->setSpacing(1);
+    // A button keeps its width unless one of its captions needs more: a caption is never cut.
+    const auto button = [this](const QString& name, const QStringList& captions, int width) {
+        auto* b = new QPushButton(toolRow_);
         b->setObjectName(name);
+        for (const QString& caption : captions) {
+            b->setText(caption);
+            width = std::max(width, b->sizeHint().width());
+        }
+        b->setText(captions.front());
         b->setFixedSize(width, 25);
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
-    bStarten_ = button("BStarten", "Programm starten ...", 113);
-    bBearbeiten_ = button("BBearbeiten", "Programm bearbeiten", 113);
+    bStarten_ = button("BStarten", {"Programm starten ..."}, 113);
+    bBearbeiten_ = button("BBearbeiten", {"Programm bearbeiten"}, 113);
     connect(bStarten_, &QPushButton::clicked, this, &TFMain::BStartenClick);
     connect(bBearbeiten_, &QPushButton::clicked, this, &TFMain::BBearbeitenClick);
     row->addWidget(bStarten_);
     row->addWidget(bBearbeiten_);
-    row->addSpacing(6);
+    row->addSpacing(kGroupGap);
     const char* const order[] = {
         "Oeffnen",        "Speichern", "|",        "Start",        "Pause",     "Stop",         "Schritt",
         "SchrittZurueck", "|",         "Kopieren", "Ausschneiden", "Einfuegen", "Rueckgaengig", "Redo"};
     for (const char* name : order) {
         if (name[0] == '|') {
-            row->addSpacing(6);
+            row->addSpacing(kGroupGap);
             continue;
         }
         auto* speed = new QToolButton(toolRow_);
@@ -296,7 +316,7 @@ void TFMain::CreateToolRow(QWidget* client) {
         row->addWidget(speed);
         speedButtons_[name] = speed;
     }
-    row->addSpacing(6);
+    // The gap in front of the copy buttons, hidden in run mode, also parts the step buttons from the label.
     speedLabel_ = new QLabel(QStringLiteral("Geschwindigkeit:"), toolRow_);
     row->addWidget(speedLabel_);
     tbSpeed_ = new QSlider(Qt::Horizontal, toolRow_);
@@ -307,14 +327,18 @@ void TFMain::CreateToolRow(QWidget* client) {
     tbSpeed_->setMinimumWidth(40);
     tbSpeed_->setMaximumWidth(120);
     tbSpeed_->setFocusPolicy(Qt::NoFocus);
+    // A click beside the handle moves it by one position: every speed can be reached with the mouse
+    // even where the bar is short.
+    tbSpeed_->setPageStep(1);
     connect(tbSpeed_, &QSlider::valueChanged, this,
             [this](int position) { runControl_->TBSpeedChange(position); });
     row->addWidget(tbSpeed_);
     row->addStretch(1);
-    bKlassenansicht_ = button("BKlassenansicht", "Hilfe zeigen ...", 89);
+    bKlassenansicht_ = button("BKlassenansicht", {kHelpShowFirst, kHelpShow, kHelpHide}, 89);
     connect(bKlassenansicht_, &QPushButton::clicked, this, &TFMain::BKlassenansichtClick);
     row->addWidget(bKlassenansicht_);
-    bVariablen_ = button("BVariablen", "Variablen zeigen", 113);
+    bVariablen_ = button("BVariablen",
+                         {TVariablesPanel::ButtonCaption(false), TVariablesPanel::ButtonCaption(true)}, 113);
     connect(bVariablen_, &QPushButton::clicked, this, &TFMain::BVariablenClick);
     row->addWidget(bVariablen_);
 }
@@ -621,19 +645,26 @@ void TFMain::TimerInfoTimer() {
 void TFMain::BKlassenansichtClick() {
     if (pcHelp_->isVisible()) {
         pcHelp_->hide();
-        bKlassenansicht_->setText(QStringLiteral("Hilfe zeigen..."));
+        bKlassenansicht_->setText(kHelpShow);
         return;
     }
     pcHelp_->show();
     const QList<int> sizes = splitter1_->sizes();
     const int total = std::max(sizes.value(0) + sizes.value(1), kHelpWidth + 60);
     splitter1_->setSizes({total - kHelpWidth, kHelpWidth});
-    bKlassenansicht_->setText(QStringLiteral("Hilfe ausblenden"));
+    bKlassenansicht_->setText(kHelpHide);
     RandomizeFromClock();
     if (Zufall(0, 39) == 10) information_->ShowNormal();
 }
 
 void TFMain::LetztesZeichenfenster1Click() {
+    // Without a placement of ours it opens in the screen's corner, over the menu and the tool row.
+    if (!lastPicturePlaced_) {
+        lastPicturePlaced_ = true;
+        const QScreen* screen = this->screen();
+        const QRect area = screen ? screen->availableGeometry() : QRect();
+        lastPicture_->move(PlaceBeside(frameGeometry(), lastPicture_->frameGeometry().size(), area));
+    }
     lastPicture_->ShowWindow();
 }
 

@@ -10,6 +10,8 @@
 
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <map>
@@ -46,6 +48,10 @@ inline constexpr char kProgramHeader[] = "// QOR 1.5 - Programm";
 
 // The window title for a program file (full path, or empty for none).
 QString MainCaption(const QString& fileName);
+
+// Where a window of this outer size opens beside the main window's frame: right of it at its top,
+// moved left as far as needed to stay on the screen's available area.
+QPoint PlaceBeside(const QRect& mainFrame, const QSize& size, const QRect& screen);
 
 // Questions and file dialogs go through here, so that tests can answer them.
 struct TMainDialogs {
@@ -171,6 +177,7 @@ private:
     TFPasswortabfrage* passwordPrompt_ = nullptr;
     TFPrint* printDialog_ = nullptr;
     std::unique_ptr<TFLetztesZeichenfenster> lastPicture_;
+    bool lastPicturePlaced_ = false;
     TFStruktogramm* structogram_ = nullptr; // made on first use, a child window
     std::map<QString, QAction*> actions_;
     std::map<QString, QToolButton*> speedButtons_;

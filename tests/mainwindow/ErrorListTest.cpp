@@ -1,5 +1,6 @@
 // The error list box: the manager's lines as it shows them, and the click that leads the editor to
 // a record's place.
+#include "base/UCp1252.h"
 #include "base/UFehler.h"
 #include "mainwindow/UErrorList.h"
 
@@ -42,6 +43,19 @@ TEST_F(ErrorListTest, ShowsEveryRecordAsTheManagerWordsIt) {
     errors.Redraw();
     ASSERT_EQ(box.count(), 1);
     EXPECT_TRUE(box.item(0)->text().startsWith(QStringLiteral("Tipp")));
+}
+
+// A message longer than the box is cut at its edge; the line's tip under the mouse shows all of it.
+TEST_F(ErrorListTest, ALongMessageCanBeReadWholeInTheLinesTip) {
+    const std::string message = "Variablendeklaration ist nur außerhalb von Wiederholung (wiederhole) und "
+                                "Verzweigung (wenn) erlaubt.";
+    errors.Add(std::make_unique<TFehler>(2, Utf8ToCp1252(message), KindLaufzeitfehler, 5));
+    errors.Redraw();
+    ASSERT_EQ(box.count(), 1);
+    const QString line = box.item(0)->text();
+    ASSERT_GT(box.fontMetrics().horizontalAdvance(line), box.viewport()->width());
+    EXPECT_EQ(box.item(0)->toolTip(), line);
+    EXPECT_TRUE(line.endsWith(QString::fromStdString(message)));
 }
 
 TEST_F(ErrorListTest, AClickOnALineLeadsToItsPlace) {

@@ -6,6 +6,9 @@
 #include "classes/UKlassen.h"
 #include "mainwindow/UHelpTree.h"
 
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -105,6 +108,28 @@ TEST(HelpTree, FillsTheTreeViewWithTheNodesAndTheirImages) {
     EXPECT_FALSE(first->icon(0).isNull());
     EXPECT_FALSE(first->child(0)->icon(0).isNull());
     EXPECT_FALSE(first->flags() & Qt::ItemIsEditable);
+}
+
+// In the narrow help panel a long method line is not cut off with dots: the tree scrolls sideways.
+TEST(HelpTree, LongLinesScrollSidewaysInsteadOfBeingCut) {
+    TKlassenFabrik factory;
+    QTreeWidget tree;
+    BuildClassTree(tree, factory);
+    tree.resize(200, 300);
+    tree.show();
+    QTreeWidgetItem* rechteck = tree.topLevelItem(0);
+    rechteck->setExpanded(true);
+    QTreeWidgetItem* longest = rechteck->child(0);
+    for (int i = 0; i < rechteck->childCount(); ++i)
+        if (rechteck->child(i)->text(0).size() > longest->text(0).size()) longest = rechteck->child(i);
+    tree.scrollToItem(longest);
+    QCoreApplication::processEvents();
+    // The indentation of a child, its picture and its text.
+    const int needed =
+        tree.indentation() + tree.iconSize().width() + tree.fontMetrics().horizontalAdvance(longest->text(0));
+    ASSERT_GT(needed, tree.viewport()->width()) << longest->text(0).toStdString();
+    EXPECT_GE(tree.header()->sectionSize(0), needed);
+    EXPECT_GT(tree.horizontalScrollBar()->maximum(), 0);
 }
 
 } // namespace

@@ -8,22 +8,27 @@
 #include "mainwindow/UErrorList.h"
 #include "mainwindow/UHelpTexts.h"
 #include "mainwindow/UMain.h"
+#include "qt/UQtLastPicture.h"
 #include "qt/UQtPlatform.h"
 #include "settingsui/UEinstellungenForm.h"
 #include "settingsui/UPasswortabfrage.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
+#include <QStyleOptionSlider>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -348,6 +353,68 @@ TEST_F(MainWindow, RunModeShowsTheRunControlsAndHidesTheEditCommands) {
     window_->close();
 }
 
+// At the start size every control of the tool row shows its whole caption, none covers another or
+// runs past the window's edge, and the speed bar is long enough to reach each of its positions.
+TEST_F(MainWindow, ToolRowFitsTheStartSizeInEveryMode) {
+    Open(File("a.qor", "// QOR 1.5 - Programm\r\nx: Integer\r\nx := 1\r\n"));
+    window_->show();
+    ASSERT_EQ(window_->centralWidget()->width(), 583);
+    const auto check = [this](const char* state) {
+        QWidget* row = window_->StartButton()->parentWidget();
+        row->layout()->activate();
+        std::vector<QWidget*> shown;
+        for (QWidget* child : row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child->isVisible()) shown.push_back(child);
+        std::sort(shown.begin(), shown.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+        ASSERT_FALSE(shown.empty());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const QWidget* w = shown[i];
+            const std::string where = std::string(state) + " " + w->objectName().toStdString();
+            EXPECT_GE(w->x(), 0) << where;
+            EXPECT_LT(w->geometry().right(), window_->centralWidget()->width()) << where;
+            if (i > 0) {
+                EXPECT_GT(w->x(), shown[i - 1]->geometry().right()) << where;
+            }
+            // The style's room for the caption and its padding.
+            if (const auto* button = qobject_cast<const QPushButton*>(w)) {
+                EXPECT_GE(button->width(), button->sizeHint().width())
+                    << where << " " << button->text().toStdString();
+            }
+        }
+        // In run mode the speed bar's handle travels at least a pixel for each of its positions.
+        if (window_->InRunMode()) {
+            const QSlider* bar = window_->SpeedBar();
+            QStyleOptionSlider option;
+            option.initFrom(bar);
+            option.orientation = Qt::Horizontal;
+            const int travel =
+                bar->width() - bar->style()->pixelMetric(QStyle::PM_SliderLength, &option, bar);
+            EXPECT_GE(travel, bar->maximum() - bar->minimum()) << state;
+        }
+    };
+    window_->BStartenClick();
+    check("paused");
+    // A click beside the handle moves it by one position, so that each speed can be reached.
+    QSlider* bar = window_->SpeedBar();
+    ASSERT_EQ(bar->value(), 30);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(2, bar->height() / 2));
+    EXPECT_EQ(bar->value(), 29);
+    EXPECT_EQ(window_->RunControl().StatementsPerTick(), 9);
+    window_->BKlassenansichtClick();
+    window_->BVariablenClick();
+    check("help and variables shown");
+    window_->Action("Start")->trigger();
+    check("running");
+    // The widest row (both captions long, start and step buttons shown) also at the smallest width.
+    window_->Action("Pause")->trigger();
+    window_->resize(window_->minimumSize());
+    ASSERT_EQ(window_->centralWidget()->width(), 580);
+    check("paused at the smallest width");
+    window_->BBearbeitenClick();
+    check("edit mode");
+    window_->close();
+}
+
 TEST_F(MainWindow, UndoIsEnabledOnlyWithUndoStepsInEditMode) {
     Open();
     EXPECT_FALSE(window_->Action("Rueckgaengig")->isEnabled());
@@ -513,6 +580,37 @@ TEST_F(MainWindow, LockedSettingsAskForThePasswordFirst) {
     prompt->BOKClick();
     EXPECT_TRUE(window_->SettingsDialog()->isVisible());
     window_->SettingsDialog()->hide();
+}
+
+TEST(PlaceBeside, OpensRightOfTheMainWindowAndStaysOnTheScreen) {
+    const QRect main(0, 0, 583, 509);
+    const struct {
+        QRect Screen;
+        QSize Size;
+        QPoint Expected;
+    } rows[] = {
+        {QRect(0, 0, 1920, 1080), QSize(300, 50), QPoint(583, 0)},
+        // Too little room on the right: as far right as the screen allows.
+        {QRect(0, 0, 800, 600), QSize(300, 50), QPoint(500, 0)},
+        // Larger than the screen: its top-left corner stays visible.
+        {QRect(0, 0, 800, 600), QSize(1000, 700), QPoint(0, 0)},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(PlaceBeside(main, row.Size, row.Screen), row.Expected) << row.Screen.width();
+    EXPECT_EQ(PlaceBeside(QRect(100, 200, 583, 509), QSize(300, 50), QRect(0, 0, 1920, 1080)),
+              QPoint(683, 200));
+}
+
+TEST_F(MainWindow, LastPictureWindowLeavesTheMenuFree) {
+    Open();
+    window_->show();
+    window_->LetztesZeichenfenster1Click();
+    const QWidget* last = window_->LastPictureWindow();
+    ASSERT_TRUE(last->isVisible());
+    const QRect menu(window_->menuBar()->mapToGlobal(QPoint(0, 0)),
+                     window_->menuBar()->actionGeometry(window_->menuBar()->actions().front()).size());
+    EXPECT_FALSE(last->frameGeometry().intersects(menu));
+    window_->close();
 }
 
 TEST_F(MainWindow, CopyDrawingMenuExplainsTheRightClick) {
