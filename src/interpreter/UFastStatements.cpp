@@ -158,6 +158,34 @@ const TFastMember& TInterpreter::MemberOf(const TObjekt& objekt, std::string_vie
     return entry;
 }
 
+[[gnu::always_inline]] inline bool TInterpreter::RunDecoded(TFastStatement& s) {
+    switch (s.Kind) {
+    case S::None: return false;
+    case S::Assignment: return RunFastAssignment(s);
+    case S::UserCall: return RunFastUserCall(s);
+    case S::ObjectCall: return RunFastObjectCall(s);
+    case S::Condition: return RunFastCondition(s);
+    case S::ConditionEnd: return RunFastConditionEnd(s);
+    case S::WhileHead: return RunFastWhileHead(s, TAblaufsteuerung::WhileLoop);
+    case S::HeadLoop: return RunFastWhileHead(s, TAblaufsteuerung::LoopHeadTest);
+    case S::FootLoop:
+        stack_->PushRecord(TAblaufsteuerung::LoopFootTest, s.Condition);
+        ++loopDepth_;
+        scanner_.ResumeAt(s.Next, s.NextAtEnd);
+        return true;
+    case S::WhileEnd: return RunFastWhileEnd(s);
+    case S::Return: return RunFastReturn(s);
+    case S::LoopEnd: return RunFastLoopEnd(s);
+    case S::CountedLoop: return RunFastCountedLoop(s);
+    case S::ForeverLoop:
+        stack_->PushRecord(TAblaufsteuerung::LoopForever, s.Condition);
+        ++loopDepth_;
+        scanner_.ResumeAt(s.Next, s.NextAtEnd);
+        return true;
+    }
+    return false;
+}
+
 bool TInterpreter::RunFast(std::int32_t position, TokenKind& token) {
     if (fastSlots_.empty() || withObject_ || scanner_.AtEnd()) return false;
     TFastStatement& s = DecodedAt(position);
@@ -187,33 +215,6 @@ bool TInterpreter::RunFastSteps(std::int64_t& steps, std::int64_t limit) {
     return false;
 }
 
-inline bool TInterpreter::RunDecoded(TFastStatement& s) {
-    switch (s.Kind) {
-    case S::None: return false;
-    case S::Assignment: return RunFastAssignment(s);
-    case S::UserCall: return RunFastUserCall(s);
-    case S::ObjectCall: return RunFastObjectCall(s);
-    case S::Condition: return RunFastCondition(s);
-    case S::ConditionEnd: return RunFastConditionEnd(s);
-    case S::WhileHead: return RunFastWhileHead(s, TAblaufsteuerung::WhileLoop);
-    case S::HeadLoop: return RunFastWhileHead(s, TAblaufsteuerung::LoopHeadTest);
-    case S::FootLoop:
-        stack_->PushRecord(TAblaufsteuerung::LoopFootTest, s.Condition);
-        ++loopDepth_;
-        scanner_.ResumeAt(s.Next, s.NextAtEnd);
-        return true;
-    case S::WhileEnd: return RunFastWhileEnd(s);
-    case S::Return: return RunFastReturn(s);
-    case S::LoopEnd: return RunFastLoopEnd(s);
-    case S::CountedLoop: return RunFastCountedLoop(s);
-    case S::ForeverLoop:
-        stack_->PushRecord(TAblaufsteuerung::LoopForever, s.Condition);
-        ++loopDepth_;
-        scanner_.ResumeAt(s.Next, s.NextAtEnd);
-        return true;
-    }
-    return false;
-}
 
 TFastLookup& TInterpreter::SharedLookup(std::string_view name) {
     std::unique_ptr<TFastLookup>& lookup = fastLookups_[FoldName(name)];
