@@ -23,13 +23,16 @@ class TMethode;
 class TObjekt;
 
 // A value computed on the fast path: numbers and truth values in place, a text by the string that
-// holds it (a variable's, a literal's or a node's buffer), valid while the statement runs.
+// holds it (a variable's, a literal's or a node's buffer), valid while the statement runs. Only the
+// member that Kind names is read (two words: every operand of an expression is one).
 struct TFastValue {
     ValueKind Kind = ValueKind::NoValue;
     bool Boolean = false;
-    std::int32_t Integer = 0;
-    double Real = 0.0;
-    const std::string* Text = nullptr;
+    union {
+        std::int32_t Integer = 0;
+        double Real;
+        const std::string* Text;
+    };
 };
 
 enum class TFastNodeKind : std::uint8_t {
@@ -78,6 +81,9 @@ struct TFastNode {
     // in place while the variable holds an Integer, with Constant as the right operand; any other
     // value takes the node's general way.
     bool VariableAndInteger = false;
+    // Two operands, the right one an Integer constant (kept in Constant, the operator in Op): a sum
+    // or product whose left operand gives an Integer is computed without the general loop.
+    bool IntegerRight = false;
     std::string_view Name; // views of the scanner's text, as the plain path looks them up
     std::string_view Member;
     TFastValue Constant;

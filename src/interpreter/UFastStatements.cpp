@@ -66,7 +66,8 @@ void AppendText(std::string& out, const TFastValue& value) {
     case ValueKind::Boolean: return value.Kind == ValueKind::Boolean;
     case ValueKind::Real:
         if (value.Kind == ValueKind::Integer) {
-            value.Real = value.Integer;
+            const double real = value.Integer;
+            value.Real = real;
             value.Kind = ValueKind::Real;
         }
         return value.Kind == ValueKind::Real;
@@ -120,14 +121,15 @@ template <typename Part> bool Attempt(Part&& part) {
     }
 }
 
-// A node of two operands whose left one is a variable and whose right one an Integer constant.
+// A node of two operands whose right one is an Integer constant, and whether its left one is a
+// variable.
 void MarkVariableAndInteger(TFastStatement& s, TFastNode& node, TokenKind op) {
     if (node.Operands.size() != 2) return;
     const TFastNode& left = s.Nodes[static_cast<std::size_t>(node.Operands[0])];
     const TFastNode& right = s.Nodes[static_cast<std::size_t>(node.Operands[1])];
-    if (left.Kind != N::Variable || right.Kind != N::Constant || right.Constant.Kind != ValueKind::Integer)
-        return;
-    node.VariableAndInteger = true;
+    if (right.Kind != N::Constant || right.Constant.Kind != ValueKind::Integer) return;
+    node.IntegerRight = true;
+    node.VariableAndInteger = left.Kind == N::Variable;
     node.Op = op;
     node.Constant = right.Constant;
 }
@@ -214,7 +216,6 @@ bool TInterpreter::RunFastSteps(std::int64_t& steps, std::int64_t limit) {
     }
     return false;
 }
-
 
 TFastLookup& TInterpreter::SharedLookup(std::string_view name) {
     std::unique_ptr<TFastLookup>& lookup = fastLookups_[FoldName(name)];
@@ -462,6 +463,11 @@ std::int32_t TInterpreter::DecodeTerm(TFastStatement& s, TokenKind& next, int de
         s.Nodes[node].Operands.push_back(right);
         next = after != K::OSpace ? after : Next();
     }
+    // Not computed in place as a sum is: only its Integer case with the constant (FastProduct).
+    if (s.Nodes[node].Ops.size() == 1) {
+        MarkVariableAndInteger(s, s.Nodes[node], s.Nodes[node].Ops[0]);
+        s.Nodes[node].VariableAndInteger = false;
+    }
     return node;
 }
 
@@ -582,29 +588,37 @@ inline bool TInterpreter::FastOperand(TFastStatement& s, std::int32_t index, TFa
 bool TInterpreter::FastEval(TFastStatement& s, std::int32_t index, TFastValue& out) {
     TFastNode& node = s.Nodes[static_cast<std::size_t>(index)];
     // Each kind in a function of its own: the recursion through small functions saves and restores
-    // only what each needs.
+    // only what each needs, and this one only passes on.
     switch (node.Kind) {
-    case N::Constant:
-        out = node.Constant;
-        if (out.Kind == ValueKind::String) out.Text = &node.Literal;
-        return true;
-    case N::Variable: {
-        const TVariant* value = LookupFound(node.Name, *node.Found);
-        return value && Read(*value, out);
-    }
+    case N::Constant: return FastConstant(node, out);
+    case N::Variable: return FastVariable(node, out);
     case N::Attribute: return FastAttribute(node, out);
     case N::Function: return FastFunction(s, node, out);
     case N::Negate: return FastNegate(s, node, out);
-    case N::Not:
-        if (!FastOperand(s, node.Operands[0], out) || out.Kind != ValueKind::Boolean) return false;
-        out.Boolean = !out.Boolean;
-        return true;
+    case N::Not: return FastNot(s, node, out);
     case N::Comparison: return FastComparison(s, node, out);
     case N::AndOr: return FastAndOr(s, node, out);
     case N::Product: return FastProduct(s, node, out);
     case N::Sum: return FastSum(s, node, out);
     }
     return false;
+}
+
+bool TInterpreter::FastConstant(TFastNode& node, TFastValue& out) {
+    out = node.Constant;
+    if (out.Kind == ValueKind::String) out.Text = &node.Literal;
+    return true;
+}
+
+bool TInterpreter::FastVariable(TFastNode& node, TFastValue& out) {
+    const TVariant* value = LookupFound(node.Name, *node.Found);
+    return value && Read(*value, out);
+}
+
+bool TInterpreter::FastNot(TFastStatement& s, TFastNode& node, TFastValue& out) {
+    if (!FastOperand(s, node.Operands[0], out) || out.Kind != ValueKind::Boolean) return false;
+    out.Boolean = !out.Boolean;
+    return true;
 }
 
 bool TInterpreter::FastAttribute(TFastNode& node, TFastValue& out) {
@@ -651,6 +665,11 @@ bool TInterpreter::FastAndOr(TFastStatement& s, TFastNode& node, TFastValue& out
 
 bool TInterpreter::FastProduct(TFastStatement& s, TFastNode& node, TFastValue& out) {
     if (!FastOperand(s, node.Operands[0], out) || !IsNumber(out.Kind)) return false;
+    if (node.IntegerRight && out.Kind == ValueKind::Integer) {
+        out.Integer = node.Op == K::OMal ? CheckedMul(out.Integer, node.Constant.Integer)
+                                         : CheckedDiv(out.Integer, node.Constant.Integer);
+        return true;
+    }
     TFastValue right;
     for (std::size_t i = 1; i < node.Operands.size(); ++i) {
         if (!FastOperand(s, node.Operands[i], right) || !IsNumber(right.Kind)) return false;
@@ -669,6 +688,11 @@ bool TInterpreter::FastProduct(TFastStatement& s, TFastNode& node, TFastValue& o
 
 bool TInterpreter::FastSum(TFastStatement& s, TFastNode& node, TFastValue& out) {
     if (!FastOperand(s, node.Operands[0], out)) return false;
+    if (node.IntegerRight && out.Kind == ValueKind::Integer) {
+        out.Integer = node.Op == K::OPlus ? CheckedAdd(out.Integer, node.Constant.Integer)
+                                          : CheckedSub(out.Integer, node.Constant.Integer);
+        return true;
+    }
     TFastValue right;
     for (std::size_t i = 1; i < node.Operands.size(); ++i) {
         if (!IsNumber(out.Kind) && out.Kind != ValueKind::String) return false;
@@ -677,7 +701,7 @@ bool TInterpreter::FastSum(TFastStatement& s, TFastNode& node, TFastValue& out) 
         const bool plus = node.Ops[i - 1] == K::OPlus;
         if (out.Kind == ValueKind::String || right.Kind == ValueKind::String) {
             if (!plus) return false;
-            if (out.Text != &node.Buffer || out.Kind != ValueKind::String) {
+            if (out.Kind != ValueKind::String || out.Text != &node.Buffer) {
                 // The first text of this sum: the left value becomes the start of its buffer.
                 node.Buffer.clear();
                 AppendText(node.Buffer, out);
@@ -981,17 +1005,21 @@ bool TInterpreter::RunFastCountedLoop(TFastStatement& s) {
 // "*wiederhole" of a counted loop with passes left, or of "wiederhole immer", whose record stays as it
 // is (ExecWiederholeEnd pops it and pushes the same again).
 bool TInterpreter::RunFastLoopEnd(TFastStatement& s) {
-    if (const TVariant* body = RecordPosition(TAblaufsteuerung::LoopForever)) {
-        ResumeAfterJump(s, body->AsInteger());
+    if (RepeatCountedInPlace()) {
+        ResumeAfterJump(s, scanner_.GetPosition());
         return true;
     }
-    if (const TVariant* condition = RecordPosition(TAblaufsteuerung::LoopHeadTest))
-        return RepeatHeadTestFast(s, condition->AsInteger());
-    if (const TVariant* body = RecordPosition(TAblaufsteuerung::LoopFootTest))
-        return RepeatFootTestFast(s, body->AsInteger());
-    if (!RepeatCountedInPlace()) return false;
-    ResumeAfterJump(s, scanner_.GetPosition());
-    return true;
+    const TVariant* top = stack_->Peek();
+    if (!top || top->Kind() != ValueKind::Ablaufsteuerung) return false;
+    const TAblaufsteuerung loop = top->AsControl();
+    const TVariant* position = RecordPosition(loop);
+    if (!position) return false;
+    switch (loop) {
+    case TAblaufsteuerung::LoopForever: ResumeAfterJump(s, position->AsInteger()); return true;
+    case TAblaufsteuerung::LoopHeadTest: return RepeatHeadTestFast(s, position->AsInteger());
+    case TAblaufsteuerung::LoopFootTest: return RepeatFootTestFast(s, position->AsInteger());
+    default: return false;
+    }
 }
 
 // The condition a "*wiederhole" tests for the loop on top of the stack, read the first time it tests

@@ -239,6 +239,9 @@ private:
     [[gnu::always_inline]] bool FastOperand(TFastStatement& s, std::int32_t index, TFastValue& out);
     [[gnu::noinline]] bool FastFunction(TFastStatement& s, TFastNode& node, TFastValue& out);
     [[gnu::noinline]] bool FastAttribute(TFastNode& node, TFastValue& out);
+    [[gnu::noinline]] bool FastConstant(TFastNode& node, TFastValue& out);
+    [[gnu::noinline]] bool FastVariable(TFastNode& node, TFastValue& out);
+    [[gnu::noinline]] bool FastNot(TFastStatement& s, TFastNode& node, TFastValue& out);
     [[gnu::noinline]] bool FastNegate(TFastStatement& s, TFastNode& node, TFastValue& out);
     [[gnu::noinline]] bool FastComparison(TFastStatement& s, TFastNode& node, TFastValue& out);
     [[gnu::noinline]] bool FastAndOr(TFastStatement& s, TFastNode& node, TFastValue& out);
