@@ -53,6 +53,8 @@ void TSHControl::Clear() {
     lines_.Clear();
     topLine_ = leftCol_ = caretLine_ = caretCol_ = 0;
     undo_.Clear();
+    // The longest line of the old text would keep a horizontal bar over an empty editor.
+    RecomputeLongest();
     UpdateScrollBars(false);
     Repaint();
 }
@@ -282,6 +284,14 @@ void TSHControl::ExtendSelection() {
     PaintRows(0);
 }
 
+void TSHControl::AnchorAtIfUnset(std::int32_t line, std::int32_t col) {
+    // After a load the selection is the no-selection mark; extending from there would select from
+    // the caret to the end of the text, and the next key would delete all of it.
+    if (selAnchorLine_ != NoSelectionLine || selEndLine_ != NoSelectionLine) return;
+    selAnchorLine_ = selEndLine_ = line;
+    selAnchorCol_ = selEndCol_ = col;
+}
+
 void TSHControl::CollapseSelectionAtCaret(bool paintIfChanged) {
     const bool had = HasSelection();
     selAnchorLine_ = selEndLine_ = caretLine_;
@@ -443,6 +453,7 @@ void TSHControl::KeyDown(std::int32_t key, TShiftState shift) {
     }
     const bool moveKey = key >= KeyPageUp && key <= KeyArrowDown;
     if (shift.Shift && moveKey) {
+        AnchorAtIfUnset(L, C);
         ExtendSelection();
     } else if (!shift.Shift && key >= KeyPageUp && key <= KeyDelete && !(key == KeyInsert && shift.Ctrl)) {
         CollapseSelectionAtCaret(true);
@@ -506,6 +517,7 @@ void TSHControl::MouseDown(TMouseButton button, TShiftState shift, std::int32_t 
         std::int32_t line = 0, col = 0;
         PointToPosition(x, y, line, col);
         col = std::max(col, LineIndent(line));
+        if (shift.Shift) AnchorAtIfUnset(caretLine_, caretCol_);
         SetCaret(line, col);
         if (!shift.Shift) {
             selAnchorLine_ = line;

@@ -181,6 +181,48 @@ TEST(ControlTest, AfterALoadADragSelectsNothingUntilTheNextClick) {
     EXPECT_EQ(f.editor.CaretCol(), 4);
 }
 
+// The no-selection mark of a load is no anchor: Shift with a cursor key or a click selects from the
+// caret, not from the mark to the end of the text.
+TEST(ControlTest, AfterALoadShiftSelectsFromTheCaret) {
+    struct TCase {
+        const char* Name;
+        std::int32_t Key; // 0: a Shift click at line 1, column 2
+        std::string Selected;
+    };
+    const TCase cases[] = {
+        {"ShiftRight", KeyArrowRight, "a"},
+        {"ShiftDown", KeyArrowDown, "abcdef\r\n"},
+        {"ShiftEnd", KeyEnd, "abcdef"},
+        {"ShiftClick", 0, "abcdef\r\ngh"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TEditorFixture f;
+        TempFile file("h\nabcdef\nghi\n");
+        ASSERT_TRUE(f.editor.LoadFromFile(file.Path()).Loaded);
+        if (c.Key != 0) {
+            f.editor.KeyDown(c.Key, {true, false});
+        } else {
+            f.editor.MouseDown(TMouseButton::Left, {true, false},
+                               f.editor.LeftMargin() + 2 * f.editor.CharWidth() + 1,
+                               f.editor.TopMargin() + f.editor.RowPitch() + 2);
+        }
+        EXPECT_EQ(f.editor.SelectedText(), c.Selected);
+        f.Type("x");
+        EXPECT_EQ(f.editor.Lines().Count(), c.Key == KeyArrowRight || c.Key == KeyEnd ? 2 : 1);
+    }
+}
+
+TEST(ControlTest, ClearTakesTheHorizontalBarOfALongLineAway) {
+    TEditorFixture f({std::string(200, 'a')});
+    f.editor.RecomputeLongest();
+    f.editor.UpdateScrollBars(false);
+    ASSERT_TRUE(f.editor.HorizontalBar().Visible);
+    f.editor.Clear();
+    EXPECT_EQ(f.editor.LongestLine(), 0);
+    EXPECT_FALSE(f.editor.HorizontalBar().Visible);
+}
+
 struct TWordCase {
     std::string_view Line;
     std::int32_t Caret;
