@@ -808,10 +808,14 @@ void TSHControl::CopyToClipboard() {
 
 void TSHControl::CutToClipboard() {
     if (!editable_) return;
-    TLock lock(LinesLock());
-    CopyToClipboard();
-    DeleteSelection();
-    Repaint();
+    {
+        TLock lock(LinesLock());
+        CopyToClipboard();
+        DeleteSelection();
+        Repaint();
+    }
+    // The window's cut changes the text like any other edit: its hint must not stay behind.
+    RequestSyntaxCheck();
 }
 
 void TSHControl::PasteText() {
@@ -876,6 +880,7 @@ void TSHControl::PasteFromClipboard() {
     PasteText();
     UpdateScrollBars(false);
     Repaint();
+    RequestSyntaxCheck();
 }
 
 void TSHControl::AcceptProposal(std::string_view text, std::int32_t completionStart) {

@@ -1,6 +1,7 @@
 // The editor control's state around the edits: loading and saving, read-only mode, the highlighting
 // walk, mouse, wheel, gutter and font size.
 #include "EditorTestHost.h"
+#include "../syntaxcheck/FakeMainThread.h"
 #include "RecordingPrinter.h"
 
 #include <filesystem>
@@ -384,6 +385,29 @@ TEST(ControlTest, APasteBeyondTheLimitIsRefusedWithANotice) {
 
 namespace qor::test {
 namespace {
+
+// The window's paste and cut commands change the text like typing does, so the hint follows them.
+TEST(ControlTest, TheWindowsPasteAndCutAreChecked) {
+    TEditorFixture f({"x: Integer", "y := 1"});
+    TFehlerVerwaltung errors;
+    TFakeMainThread mainThread;
+    f.editor.CreateSyntaxcheck(errors, mainThread.Dispatcher());
+    const auto checked = [&] {
+        return mainThread.ServeUntil([&] { return f.editor.Syntaxcheck()->Idle(); });
+    };
+    f.editor.SetSelection(1, 0, 1, 6);
+    f.editor.CutToClipboard();
+    ASSERT_TRUE(checked());
+    EXPECT_EQ(f.editor.Syntaxcheck()->Passes(), 1);
+    EXPECT_TRUE(errors.Empty());
+
+    f.host.clipboardText = "z := 2";
+    f.editor.PasteFromClipboard();
+    ASSERT_TRUE(checked());
+    EXPECT_EQ(f.editor.Syntaxcheck()->Passes(), 2);
+    ASSERT_FALSE(errors.Empty());
+    EXPECT_EQ(errors.Items().front().Line, 1);
+}
 
 TEST(ControlTest, CopyAcrossThreeLinesPutsThreePartsAndTheirRtf) {
     TEditorFixture f({"x: Integer", "wenn x = 1 dann", "   x := 2", "*wenn"});
