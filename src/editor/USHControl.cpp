@@ -52,6 +52,8 @@ void TSHControl::Clear() {
     if (!editable_) return;
     lines_.Clear();
     topLine_ = leftCol_ = caretLine_ = caretCol_ = 0;
+    // A selection over the old text would have the next paste or key delete lines that are gone.
+    selAnchorLine_ = selEndLine_ = selAnchorCol_ = selEndCol_ = 0;
     undo_.Clear();
     // The longest line of the old text would keep a horizontal bar over an empty editor.
     RecomputeLongest();

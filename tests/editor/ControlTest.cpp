@@ -122,6 +122,17 @@ TEST(ControlTest, ClearEmptiesTextAndHistoryButNotModified) {
     EXPECT_EQ(f.Text(), std::vector<std::string>{"y"});
 }
 
+TEST(ControlTest, ClearForgetsTheSelection) {
+    TEditorFixture f({"abc", "def"});
+    f.editor.SetSelection(0, 1, 1, 2);
+    f.editor.Clear();
+    EXPECT_FALSE(f.editor.HasSelection());
+    f.host.clipboardText = "q";
+    f.editor.PasteFromClipboard();
+    EXPECT_EQ(f.Text(), std::vector<std::string>{"q"});
+    EXPECT_EQ(f.editor.UndoCount(), 1);
+}
+
 TEST(ControlTest, ReadOnlyRefusesEveryChangeButSelectsAndToggles) {
     TEditorFixture f({"abc", "def"});
     f.editor.SetCaret(0, 1);
