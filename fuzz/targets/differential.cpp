@@ -2,8 +2,8 @@
 // program file is split; the program runs with the interpreter's fast paths (the scanner's
 // remembered tokens, the variable space's name index, the remembered lookups, the decoded
 // statements) and without them, with breakpoints set and cleared at random steps and single
-// steps in between, and both records (marked lines, step outcomes, the error with its place, the
-// variables view) must be the same.
+// steps in between or all steps in one go, and both records (marked lines, step outcomes, the error
+// with its place, the variables view) must be the same.
 // fuzz-seeds: programs
 
 #include "base/URunOptions.h"
@@ -51,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     plan.DefaultWindow = choices.OneIn(4);
     plan.MaxSteps = kMaxSteps;
     plan.Seed = choices.Next() | 1u;
+    // Now and then all steps in one go, as `qor run` takes them (without breakpoints).
+    plan.InOneGo = choices.OneIn(4);
     SetKeineZuweisungZuAttributen(choices.OneIn(4));
     plan.FastPaths = true;
     const std::string fast = RecordRun(plan);

@@ -46,6 +46,12 @@ int main(int argc, char** argv) {
         application = HeadlessApplication(argc, argv);
 #endif
     const int status = qor::RunCommandLine(args, {std::cout, std::cerr, std::cin});
+#if defined(QOR_WITH_QT) && defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+    // The run is over and its objects are gone; destroying the application now would first load
+    // the whole font configuration only to drop it again, a good part of a short run's time. The
+    // process's end frees it (builds that check for leaks still destroy it).
+    if (application && status >= 0) static_cast<void>(application.release());
+#endif
 #ifdef QOR_WITH_DESKTOP
     if (status < 0) return qor::RunDesktop(argc, argv, start);
 #else

@@ -172,10 +172,11 @@ bool TInterpreter::RunFast(std::int32_t position, TokenKind& token) {
 // after it: true when the statement at the scanner's position is one for the plain step, false when
 // the limit, the end or an error stops. A statement that throws is counted.
 bool TInterpreter::RunFastSteps(std::int64_t& steps, std::int64_t limit) {
-    if (fastSlots_.empty()) return true;
+    // A decoded statement neither opens a "für" block nor declares a window (a return may forget
+    // one), so what is true here holds for the whole loop.
+    if (fastSlots_.empty() || withObject_ || !windows_.empty()) return true;
     while (steps < limit) {
         if (scanner_.AtEnd() || hasError_) return false;
-        if (withObject_ || !windows_.empty()) return true;
         TFastStatement& s = DecodedAt(scanner_.GetPosition());
         ++steps;
         if (!RunDecoded(s)) {
@@ -536,6 +537,8 @@ inline bool TInterpreter::FastOperand(TFastStatement& s, std::int32_t index, TFa
 
 bool TInterpreter::FastEval(TFastStatement& s, std::int32_t index, TFastValue& out) {
     TFastNode& node = s.Nodes[static_cast<std::size_t>(index)];
+    // Each kind in a function of its own: the recursion through small functions saves and restores
+    // only what each needs.
     switch (node.Kind) {
     case N::Constant:
         out = node.Constant;
@@ -545,97 +548,110 @@ bool TInterpreter::FastEval(TFastStatement& s, std::int32_t index, TFastValue& o
         const TVariant* value = LookupFound(node.Name, *node.Found);
         return value && Read(*value, out);
     }
-    case N::Attribute: {
-        const TVariant* value = LookupFound(node.Name, *node.Found);
-        const TObjekt* objekt = value && value->Kind() == ValueKind::Objekt ? value->AsObject() : nullptr;
-        const TAttribut* attribute = objekt ? MemberOf(*objekt, node.Member, node.Of).Attribute : nullptr;
-        return attribute && Read(attribute->Value, out);
-    }
+    case N::Attribute: return FastAttribute(node, out);
     case N::Function: return FastFunction(s, node, out);
-    case N::Negate:
-        if (!FastOperand(s, node.Operands[0], out)) return false;
-        if (out.Kind == ValueKind::Integer) {
-            out.Integer = CheckedNeg(out.Integer);
-            return true;
-        }
-        if (out.Kind != ValueKind::Real) return false;
-        out.Real = -out.Real;
-        return true;
+    case N::Negate: return FastNegate(s, node, out);
     case N::Not:
         if (!FastOperand(s, node.Operands[0], out) || out.Kind != ValueKind::Boolean) return false;
         out.Boolean = !out.Boolean;
         return true;
-    case N::Comparison: {
-        TFastValue right;
-        if (!FastOperand(s, node.Operands[0], out) || !IsNumber(out.Kind) ||
-            !FastOperand(s, node.Operands[1], right) || !IsNumber(right.Kind))
-            return false;
-        // Two Integers compare as 32-bit numbers, anything else as doubles.
-        out.Boolean = out.Kind == ValueKind::Integer && right.Kind == ValueKind::Integer
-                          ? Compare(node.Op, out.Integer, right.Integer)
-                          : Compare(node.Op, AsDouble(out), AsDouble(right));
-        out.Kind = ValueKind::Boolean;
-        return true;
-    }
-    case N::AndOr: {
-        if (!FastOperand(s, node.Operands[0], out) || out.Kind != ValueKind::Boolean) return false;
-        TFastValue right;
-        for (std::size_t i = 1; i < node.Operands.size(); ++i) {
-            if (!FastOperand(s, node.Operands[i], right) || right.Kind != ValueKind::Boolean) return false;
-            out.Boolean =
-                node.Ops[i - 1] == K::KUnd ? out.Boolean && right.Boolean : out.Boolean || right.Boolean;
-        }
-        return true;
-    }
-    case N::Product: {
-        if (!FastOperand(s, node.Operands[0], out) || !IsNumber(out.Kind)) return false;
-        TFastValue right;
-        for (std::size_t i = 1; i < node.Operands.size(); ++i) {
-            if (!FastOperand(s, node.Operands[i], right) || !IsNumber(right.Kind)) return false;
-            const bool times = node.Ops[i - 1] == K::OMal;
-            if (out.Kind == ValueKind::Real || right.Kind == ValueKind::Real) {
-                const double a = AsDouble(out);
-                const double b = AsDouble(right);
-                if (!RealResult(times ? a * b : CheckedRealDiv(a, b), out)) return false;
-            } else {
-                out.Integer =
-                    times ? CheckedMul(out.Integer, right.Integer) : CheckedDiv(out.Integer, right.Integer);
-            }
-        }
-        return true;
-    }
-    case N::Sum: {
-        if (!FastOperand(s, node.Operands[0], out)) return false;
-        TFastValue right;
-        for (std::size_t i = 1; i < node.Operands.size(); ++i) {
-            if (!IsNumber(out.Kind) && out.Kind != ValueKind::String) return false;
-            if (!FastOperand(s, node.Operands[i], right)) return false;
-            if (!IsNumber(right.Kind) && right.Kind != ValueKind::String) return false;
-            const bool plus = node.Ops[i - 1] == K::OPlus;
-            if (out.Kind == ValueKind::String || right.Kind == ValueKind::String) {
-                if (!plus) return false;
-                if (out.Text != &node.Buffer || out.Kind != ValueKind::String) {
-                    // The first text of this sum: the left value becomes the start of its buffer.
-                    node.Buffer.clear();
-                    AppendText(node.Buffer, out);
-                }
-                AppendText(node.Buffer, right);
-                if (node.Buffer.size() > kMaxTextLength) return false;
-                out.Kind = ValueKind::String;
-                out.Text = &node.Buffer;
-            } else if (out.Kind == ValueKind::Real || right.Kind == ValueKind::Real) {
-                const double a = AsDouble(out);
-                const double b = AsDouble(right);
-                if (!RealResult(plus ? a + b : a - b, out)) return false;
-            } else {
-                out.Integer =
-                    plus ? CheckedAdd(out.Integer, right.Integer) : CheckedSub(out.Integer, right.Integer);
-            }
-        }
-        return true;
-    }
+    case N::Comparison: return FastComparison(s, node, out);
+    case N::AndOr: return FastAndOr(s, node, out);
+    case N::Product: return FastProduct(s, node, out);
+    case N::Sum: return FastSum(s, node, out);
     }
     return false;
+}
+
+bool TInterpreter::FastAttribute(TFastNode& node, TFastValue& out) {
+    const TVariant* value = LookupFound(node.Name, *node.Found);
+    const TObjekt* objekt = value && value->Kind() == ValueKind::Objekt ? value->AsObject() : nullptr;
+    const TAttribut* attribute = objekt ? MemberOf(*objekt, node.Member, node.Of).Attribute : nullptr;
+    return attribute && Read(attribute->Value, out);
+}
+
+bool TInterpreter::FastNegate(TFastStatement& s, TFastNode& node, TFastValue& out) {
+    if (!FastOperand(s, node.Operands[0], out)) return false;
+    if (out.Kind == ValueKind::Integer) {
+        out.Integer = CheckedNeg(out.Integer);
+        return true;
+    }
+    if (out.Kind != ValueKind::Real) return false;
+    out.Real = -out.Real;
+    return true;
+}
+
+bool TInterpreter::FastComparison(TFastStatement& s, TFastNode& node, TFastValue& out) {
+    TFastValue right;
+    if (!FastOperand(s, node.Operands[0], out) || !IsNumber(out.Kind) ||
+        !FastOperand(s, node.Operands[1], right) || !IsNumber(right.Kind))
+        return false;
+    // Two Integers compare as 32-bit numbers, anything else as doubles.
+    out.Boolean = out.Kind == ValueKind::Integer && right.Kind == ValueKind::Integer
+                      ? Compare(node.Op, out.Integer, right.Integer)
+                      : Compare(node.Op, AsDouble(out), AsDouble(right));
+    out.Kind = ValueKind::Boolean;
+    return true;
+}
+
+bool TInterpreter::FastAndOr(TFastStatement& s, TFastNode& node, TFastValue& out) {
+    if (!FastOperand(s, node.Operands[0], out) || out.Kind != ValueKind::Boolean) return false;
+    TFastValue right;
+    for (std::size_t i = 1; i < node.Operands.size(); ++i) {
+        if (!FastOperand(s, node.Operands[i], right) || right.Kind != ValueKind::Boolean) return false;
+        out.Boolean =
+            node.Ops[i - 1] == K::KUnd ? out.Boolean && right.Boolean : out.Boolean || right.Boolean;
+    }
+    return true;
+}
+
+bool TInterpreter::FastProduct(TFastStatement& s, TFastNode& node, TFastValue& out) {
+    if (!FastOperand(s, node.Operands[0], out) || !IsNumber(out.Kind)) return false;
+    TFastValue right;
+    for (std::size_t i = 1; i < node.Operands.size(); ++i) {
+        if (!FastOperand(s, node.Operands[i], right) || !IsNumber(right.Kind)) return false;
+        const bool times = node.Ops[i - 1] == K::OMal;
+        if (out.Kind == ValueKind::Real || right.Kind == ValueKind::Real) {
+            const double a = AsDouble(out);
+            const double b = AsDouble(right);
+            if (!RealResult(times ? a * b : CheckedRealDiv(a, b), out)) return false;
+        } else {
+            out.Integer =
+                times ? CheckedMul(out.Integer, right.Integer) : CheckedDiv(out.Integer, right.Integer);
+        }
+    }
+    return true;
+}
+
+bool TInterpreter::FastSum(TFastStatement& s, TFastNode& node, TFastValue& out) {
+    if (!FastOperand(s, node.Operands[0], out)) return false;
+    TFastValue right;
+    for (std::size_t i = 1; i < node.Operands.size(); ++i) {
+        if (!IsNumber(out.Kind) && out.Kind != ValueKind::String) return false;
+        if (!FastOperand(s, node.Operands[i], right)) return false;
+        if (!IsNumber(right.Kind) && right.Kind != ValueKind::String) return false;
+        const bool plus = node.Ops[i - 1] == K::OPlus;
+        if (out.Kind == ValueKind::String || right.Kind == ValueKind::String) {
+            if (!plus) return false;
+            if (out.Text != &node.Buffer || out.Kind != ValueKind::String) {
+                // The first text of this sum: the left value becomes the start of its buffer.
+                node.Buffer.clear();
+                AppendText(node.Buffer, out);
+            }
+            AppendText(node.Buffer, right);
+            if (node.Buffer.size() > kMaxTextLength) return false;
+            out.Kind = ValueKind::String;
+            out.Text = &node.Buffer;
+        } else if (out.Kind == ValueKind::Real || right.Kind == ValueKind::Real) {
+            const double a = AsDouble(out);
+            const double b = AsDouble(right);
+            if (!RealResult(plus ? a + b : a - b, out)) return false;
+        } else {
+            out.Integer =
+                plus ? CheckedAdd(out.Integer, right.Integer) : CheckedSub(out.Integer, right.Integer);
+        }
+    }
+    return true;
 }
 
 // A built-in function with one parameter (the mathematical ones; "zufall" draws from the process's
@@ -647,6 +663,11 @@ bool TInterpreter::FastFunction(TFastStatement& s, TFastNode& node, TFastValue& 
     if (!methode || methode->Category != TMethodCategory::Function || methode->Parameters.size() != 1 ||
         node.Operands.size() != 1 || !methode->Result)
         return false;
+    if (methode->RealFunction) {
+        // A result the stack's Real refuses (NaN, infinite) is the plain path's fault to raise.
+        return FastOperand(s, node.Operands[0], out) && IsNumber(out.Kind) &&
+               RealResult(methode->RealFunction(AsDouble(out)), out);
+    }
     std::string unused;
     if (!FastOperand(s, node.Operands[0], out) || !IsNumber(out.Kind) ||
         !ConvertFor(methode->Parameters[0].Kind, out, unused))
@@ -708,6 +729,16 @@ bool TInterpreter::RunFastAssignment(TFastStatement& s) {
     TVariant* target = LookupFound(s.Name, *s.Found);
     // An attribute reached through a variable parameter asks whether it may be written: plain path.
     if (!target || target->Kind() == ValueKind::Methode || target->Attribut) return false;
+    const TFastNode& root = s.Nodes[static_cast<std::size_t>(s.Expression)];
+    if (root.VariableAndInteger && root.Kind == N::Sum && target->Kind() == ValueKind::Integer) {
+        // The usual counter, `i := i + 1`: an Integer into an Integer needs no conversion.
+        std::int32_t result = 0;
+        if (VariableAndInteger(s, root, result)) {
+            target->SetInteger(result);
+            scanner_.ResumeAt(s.Next, s.NextAtEnd);
+            return true;
+        }
+    }
     TFastValue value;
     std::string* owned = nullptr;
     const bool usual = Attempt([&] {
@@ -738,12 +769,18 @@ bool TInterpreter::RunFastUserCall(TFastStatement& s) {
     const TVariant* value = LookupFound(s.Name, *s.Found);
     if (!value || value->Kind() != ValueKind::Methode || value->AsMethode() != s.Methode) return false;
     if (CallRefused(*s.Methode)) return false;
+    // The lists' storage in locals: the stores below could otherwise stand for a change of them.
+    const std::size_t count = s.Plan.size();
+    const TFastArgument* const plan = s.Plan.data();
+    TFastValue* const values = s.Values.data();
+    std::string* const texts = s.Texts.data();
+    TVariant** const references = s.References.data();
+    TVariant** const owned = s.Owned.data();
     // The arguments are read among the caller's names, as the plain path's binding does with the
     // new scope hidden.
-    const std::size_t count = s.Plan.size();
     const bool usual = Attempt([&] {
         for (std::size_t i = 0; i < count; ++i) {
-            const TFastArgument& argument = s.Plan[i];
+            const TFastArgument& argument = plan[i];
             if (argument.ByReference) {
                 // A variable given by its name alone: the plain path's designator, without a chain.
                 TFastNode& node = s.Nodes[static_cast<std::size_t>(argument.Node)];
@@ -752,13 +789,14 @@ bool TInterpreter::RunFastUserCall(TFastStatement& s) {
                 if (argument.Kind == ValueKind::Objekt &&
                     (!variable->AsObject() || variable->AsObject()->ClassId() != argument.ClassId))
                     return false;
-                s.References[i] = variable;
+                references[i] = variable;
                 continue;
             }
-            s.References[i] = nullptr;
-            TFastValue& bound = s.Values[i];
-            std::string& text = s.Texts[i];
-            if (!FastOperand(s, argument.Node, bound) || !ConvertFor(argument.Kind, bound, text)) return false;
+            references[i] = nullptr;
+            TFastValue& bound = values[i];
+            std::string& text = texts[i];
+            if (!FastOperand(s, argument.Node, bound) || !ConvertFor(argument.Kind, bound, text))
+                return false;
             // A text is copied here, where a failed allocation still leaves the plain path to run:
             // the commit only moves it.
             if (bound.Kind == ValueKind::String && bound.Text != &text) {
@@ -769,13 +807,13 @@ bool TInterpreter::RunFastUserCall(TFastStatement& s) {
         return true;
     });
     if (!usual) return false;
-    varSpace_->OpenCallScope(s.Handles.data(), s.References.data(), s.Owned.data(), count);
+    varSpace_->OpenCallScope(s.Handles.data(), references, owned, count);
     for (std::size_t i = 0; i < count; ++i) {
-        if (s.References[i]) continue;
-        if (s.Values[i].Kind == ValueKind::String)
-            s.Owned[i]->SetString(std::move(s.Texts[i]));
+        if (references[i]) continue;
+        if (values[i].Kind == ValueKind::String)
+            owned[i]->SetString(std::move(texts[i]));
         else
-            Store(*s.Owned[i], s.Values[i]);
+            Store(*owned[i], values[i]);
     }
     stack_->PushRecord(TAblaufsteuerung::MethodReturn, s.End);
     ++pendingCalls_;
@@ -814,8 +852,32 @@ bool TInterpreter::RunFastObjectCall(TFastStatement& s) {
     return true;
 }
 
+// A variable and an Integer constant joined by one operator, while the variable holds an Integer:
+// the result without the general evaluation, false when it is not that case or overflows (the plain
+// path then meets the overflow).
+[[gnu::always_inline]] inline bool
+TInterpreter::VariableAndInteger(const TFastStatement& s, const TFastNode& node, std::int32_t& result) {
+    const TFastNode& left = s.Nodes[static_cast<std::size_t>(node.Operands[0])];
+    const TVariant* value = LookupFound(left.Name, *left.Found);
+    if (!value || value->Kind() != ValueKind::Integer) return false;
+    const std::int32_t a = value->AsInteger();
+    const std::int32_t b = node.Constant.Integer;
+    if (node.Kind == N::Comparison) {
+        result = Compare(node.Op, a, b) ? 1 : 0;
+        return true;
+    }
+    return node.Op == K::OPlus ? !__builtin_add_overflow(a, b, &result)
+                               : !__builtin_sub_overflow(a, b, &result);
+}
+
 // The statement's expression as a condition: false unless it is a truth value computed the usual way.
 bool TInterpreter::FastCondition(TFastStatement& s, bool& holds) {
+    const TFastNode& root = s.Nodes[static_cast<std::size_t>(s.Expression)];
+    std::int32_t truth = 0;
+    if (root.VariableAndInteger && root.Kind == N::Comparison && VariableAndInteger(s, root, truth)) {
+        holds = truth != 0;
+        return true;
+    }
     TFastValue condition;
     if (!Attempt(
             [&] { return FastOperand(s, s.Expression, condition) && condition.Kind == ValueKind::Boolean; }))

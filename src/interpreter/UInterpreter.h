@@ -237,7 +237,13 @@ private:
     std::int32_t DecodeArguments(TFastStatement& s, std::vector<std::int32_t>& arguments, int depth);
     bool FastEval(TFastStatement& s, std::int32_t index, TFastValue& out);
     [[gnu::always_inline]] bool FastOperand(TFastStatement& s, std::int32_t index, TFastValue& out);
-    bool FastFunction(TFastStatement& s, TFastNode& node, TFastValue& out);
+    [[gnu::noinline]] bool FastFunction(TFastStatement& s, TFastNode& node, TFastValue& out);
+    [[gnu::noinline]] bool FastAttribute(TFastNode& node, TFastValue& out);
+    [[gnu::noinline]] bool FastNegate(TFastStatement& s, TFastNode& node, TFastValue& out);
+    [[gnu::noinline]] bool FastComparison(TFastStatement& s, TFastNode& node, TFastValue& out);
+    [[gnu::noinline]] bool FastAndOr(TFastStatement& s, TFastNode& node, TFastValue& out);
+    [[gnu::noinline]] bool FastProduct(TFastStatement& s, TFastNode& node, TFastValue& out);
+    [[gnu::noinline]] bool FastSum(TFastStatement& s, TFastNode& node, TFastValue& out);
     static const TFastMember& MemberOf(const TObjekt& objekt, std::string_view member, TFastMembers& memo);
     bool FastArguments(TFastStatement& s, const TMethode& methode);
     bool RunFastAssignment(TFastStatement& s);
@@ -247,6 +253,7 @@ private:
     bool RunFastConditionEnd(const TFastStatement& s);
     bool RunFastWhileHead(TFastStatement& s);
     bool FastCondition(TFastStatement& s, bool& holds);
+    bool VariableAndInteger(const TFastStatement& s, const TFastNode& node, std::int32_t& result);
     const TVariant* RecordPosition(TAblaufsteuerung code) const;
     bool RunFastWhileEnd(TFastStatement& s);
     std::int32_t DecodeLoopCondition(TFastStatement& s, std::int32_t& next, bool& atEnd);

@@ -30,7 +30,8 @@ private:
 void AppendError(std::string& record, const char* what, const TFehler* error) {
     if (!error) return;
     record += what;
-    record += ' ' + std::to_string(error->Line) + ':' + std::to_string(error->Column) + ' ' + error->Message + '\n';
+    record +=
+        ' ' + std::to_string(error->Line) + ':' + std::to_string(error->Column) + ' ' + error->Message + '\n';
 }
 
 } // namespace
@@ -55,7 +56,12 @@ std::string RecordRun(const TRunPlan& plan) {
         interpreter.UseFastPaths(plan.FastPaths);
         AppendError(record, "Vorlauf", interpreter.Error());
         scanner.SkipBlanks();
-        for (std::int64_t steps = 0; !scanner.AtEnd() && !interpreter.HasError(); ++steps) {
+        if (plan.InOneGo) {
+            const std::int64_t steps = interpreter.ExecuteStatements(plan.MaxSteps);
+            const int line = std::clamp(scanner.GetLineCol().first, 0, std::max(lineCount - 1, 0));
+            record += std::to_string(steps) + " Schritte, Z." + std::to_string(line) + '\n';
+        }
+        for (std::int64_t steps = 0; !plan.InOneGo && !scanner.AtEnd() && !interpreter.HasError(); ++steps) {
             if (steps == plan.MaxSteps) {
                 record += "Schrittgrenze\n";
                 break;
@@ -71,8 +77,8 @@ std::string RecordRun(const TRunPlan& plan) {
             scanner.MarkBreakpoints();
             const TStepResult result = interpreter.ExecuteStatement(mode);
             const int line = std::clamp(scanner.GetLineCol().first, 0, std::max(lineCount - 1, 0));
-            record += "Z." + std::to_string(line) + (result.Stopped ? " halt" : "") + (result.RanName ? " name" : "") +
-                      '\n';
+            record += "Z." + std::to_string(line) + (result.Stopped ? " halt" : "") +
+                      (result.RanName ? " name" : "") + '\n';
         }
         AppendError(record, "Fehler", interpreter.Error());
         for (const std::string& text : VariablesViewTexts(interpreter.VarSpace()))

@@ -21,6 +21,9 @@ struct TRunPlan {
     // 0: no breakpoints, timer mode throughout.
     std::uint32_t Seed = 0;
     bool FastPaths = true;
+    // All steps in one call of ExecuteStatements, as `qor run` takes them (no breakpoints): the
+    // record holds the number of steps and the marked line at the end instead of every step's.
+    bool InOneGo = false;
 };
 
 // Runs the plan as the run control does (breakpoint marks rewritten from the editor's flags before

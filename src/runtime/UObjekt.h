@@ -105,6 +105,10 @@ public:
     TVarSpace* Space = nullptr;       // category 1
     std::int32_t BodyPosition = 0;    // category 2
     TAttribut* Attribute = nullptr;   // category 3
+    // Category 1 with one Real parameter and a Real result: the same computation on a number, for
+    // callers that compute without the stack. Its result may be a NaN or infinite, which Function
+    // refuses with its TNumericFault.
+    double (*RealFunction)(double) = nullptr;
 
 private:
     explicit TMethode(TMethodCategory category) : Category(category) {}

@@ -36,7 +36,7 @@ public:
     void PushCopy(const TVariant& value) { NextSlot().CopyFrom(value); }
 
     // A control-flow record: the Integers beneath the code are pushed first.
-    void PushRecord(TAblaufsteuerung code, std::int32_t position) {
+    [[gnu::always_inline]] void PushRecord(TAblaufsteuerung code, std::int32_t position) {
         if (top_ + 2 > Capacity()) Grow();
         SlotAt(top_).SetInteger(position);
         SlotAt(top_ + 1).SetControl(code);
@@ -94,7 +94,7 @@ private:
         return *slot;
     }
     TVariant& PopSlot() { return *slots_[static_cast<std::size_t>(--top_)]; }
-    TVariant& SlotAt(std::int32_t index) {
+    [[gnu::always_inline]] TVariant& SlotAt(std::int32_t index) {
         auto& slot = slots_[static_cast<std::size_t>(index)];
         if (!slot) slot = std::make_unique<TVariant>();
         return *slot;

@@ -114,25 +114,29 @@ constexpr std::array<TIntegerConstant, 14> kIntegerConstants = {{
     {"untenbündig"_cp, 2},
 }};
 
-void FnSin(TVarSpace&, TStack& stack) {
-    stack.PushReal(std::sin(stack.PopReal() * kGradFaktor));
+double Sin(double x) {
+    return std::sin(x * kGradFaktor);
 }
 
-void FnCos(TVarSpace&, TStack& stack) {
-    stack.PushReal(std::cos(stack.PopReal() * kGradFaktor));
+double Cos(double x) {
+    return std::cos(x * kGradFaktor);
 }
 
-void FnTan(TVarSpace&, TStack& stack) {
-    const double a = stack.PopReal() * kGradFaktor;
-    stack.PushReal(std::sin(a) / std::cos(a));
+double Tan(double x) {
+    const double a = x * kGradFaktor;
+    return std::sin(a) / std::cos(a);
 }
 
-void FnArctan(TVarSpace&, TStack& stack) {
-    stack.PushReal(std::atan(stack.PopReal()) / kGradFaktor);
+double Arctan(double x) {
+    return std::atan(x) / kGradFaktor;
 }
 
-void FnAbs(TVarSpace&, TStack& stack) {
-    stack.PushReal(std::fabs(stack.PopReal()));
+double Abs(double x) {
+    return std::fabs(x);
+}
+
+template <double (*F)(double)> void FnReal(TVarSpace&, TStack& stack) {
+    stack.PushReal(F(stack.PopReal()));
 }
 
 void FnSqrt(TVarSpace&, TStack& stack) {
@@ -166,6 +170,7 @@ struct TBuiltinFunction {
     ValueKind result;
     std::array<TBuiltinParameter, 2> parameters;
     int parameterCount;
+    double (*realFunction)(double) = nullptr;
 };
 
 constexpr TBuiltinParameter kWinkel{"Winkel in Grad", ValueKind::Real};
@@ -173,11 +178,11 @@ constexpr TBuiltinParameter kWert{"Wert", ValueKind::Real};
 constexpr TBuiltinParameter kZuRunden{"Zu rundende Zahl", ValueKind::Real};
 
 constexpr std::array<TBuiltinFunction, 9> kFunctions = {{
-    {"sin", &FnSin, ValueKind::Real, {kWinkel}, 1},
-    {"cos", &FnCos, ValueKind::Real, {kWinkel}, 1},
-    {"tan", &FnTan, ValueKind::Real, {kWinkel}, 1},
-    {"arctan", &FnArctan, ValueKind::Real, {kWert}, 1},
-    {"abs", &FnAbs, ValueKind::Real, {kWert}, 1},
+    {"sin", &FnReal<&Sin>, ValueKind::Real, {kWinkel}, 1, &Sin},
+    {"cos", &FnReal<&Cos>, ValueKind::Real, {kWinkel}, 1, &Cos},
+    {"tan", &FnReal<&Tan>, ValueKind::Real, {kWinkel}, 1, &Tan},
+    {"arctan", &FnReal<&Arctan>, ValueKind::Real, {kWert}, 1, &Arctan},
+    {"abs", &FnReal<&Abs>, ValueKind::Real, {kWert}, 1, &Abs},
     {"sqrt", &FnSqrt, ValueKind::Real, {kWert}, 1},
     {"round", &FnRound, ValueKind::Integer, {kZuRunden}, 1},
     {"trunc", &FnTrunc, ValueKind::Integer, {kZuRunden}, 1},
@@ -233,6 +238,7 @@ void TVarSpace::DeclareBuiltins(TColourMaker makeColour) {
         Declare(c.name, TVariant::CreateInteger(c.value), true, false);
     for (const auto& f : kFunctions) {
         auto methode = TMethode::CreateFunction(f.result, 0, f.function, this);
+        methode->RealFunction = f.realFunction;
         for (int i = 0; i < f.parameterCount; ++i)
             methode->AddParameter(f.parameters[i].name, f.parameters[i].kind, 0);
         DeclareMethode(f.name, std::move(methode), true);
@@ -396,12 +402,16 @@ TVariant* TVarSpace::LookupAndRemember(std::string_view name, TRememberedLookup&
     return &variable->Value();
 }
 
-void TVarSpace::OpenScope() {
+[[gnu::always_inline]] inline void TVarSpace::PushScope() {
     if (frameStarts_.size() == frameStarts_.capacity())
         frameStarts_.reserve(frameStarts_.capacity() + kFrameBlock);
     frameStarts_.push_back(static_cast<std::int32_t>(variables_.size()));
     innermostStart_ = frameStarts_.back();
     ++generation_;
+}
+
+void TVarSpace::OpenScope() {
+    PushScope();
 }
 
 std::unique_ptr<TVariant> TVarSpace::NewValue() {
@@ -415,14 +425,15 @@ namespace {
 
 // Room for count more elements, growing geometrically as push_back would.
 template <typename T> void MakeRoom(std::vector<T>& list, std::size_t count) {
-    if (list.capacity() - list.size() < count) list.reserve(std::max(list.capacity() * 2, list.size() + count));
+    if (list.capacity() - list.size() < count)
+        list.reserve(std::max(list.capacity() * 2, list.size() + count));
 }
 
 } // namespace
 
 void TVarSpace::OpenCallScope(const TNameHandle* handles, TVariant* const* shared, TVariant** owned,
                               std::size_t count) {
-    OpenScope();
+    PushScope();
     try {
         // With room made first, only a value object and a name's own list of indices can fail to
         // be allocated, before anything of their parameter is in place.
@@ -452,7 +463,7 @@ void TVarSpace::OpenCallScope(const TNameHandle* handles, TVariant* const* share
 
 void TVarSpace::CloseScope() {
     if (frameStarts_.empty()) return;
-    const auto start = static_cast<std::size_t>(InnermostStart());
+    const auto start = static_cast<std::size_t>(innermostStart_);
     frameStarts_.pop_back();
     innermostStart_ = frameStarts_.empty() ? kNoScope : frameStarts_.back();
     ++generation_;

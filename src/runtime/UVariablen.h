@@ -90,7 +90,8 @@ public:
     // shared[i] where that is set (a variable parameter) and otherwise owning a fresh value object
     // (NewValue), given back in owned[i] for the caller to set. On a failed allocation the scope
     // is closed again and the failure passed on.
-    void OpenCallScope(const TNameHandle* handles, TVariant* const* shared, TVariant** owned, std::size_t count);
+    void OpenCallScope(const TNameHandle* handles, TVariant* const* shared, TVariant** owned,
+                       std::size_t count);
 
     // The visible variable of that name, or none. Inside a scope its own names first (first
     // declared wins), then everything below, nearest first; while ParameterBinding is set the
@@ -108,13 +109,14 @@ public:
     // What Lookup gives now, when the remembered lookup can tell: the variable is still the latest
     // of its name, and either below the innermost scope or the only one of its name in it, which
     // ParameterBinding does not hide. Otherwise none, and the caller looks up again.
-    TVariant* Remembered(const TRememberedLookup& memo) const {
+    [[gnu::always_inline]] TVariant* Remembered(const TRememberedLookup& memo) const {
         const auto* entry = static_cast<const TNameEntry*>(memo.Entry);
         if (!entry) return nullptr;
         const std::int32_t latest = entry->Latest;
         if (memo.InInnermost) {
             // Without an open scope innermostStart_ lies beyond every index, so this never holds.
-            if (latest != innermostStart_ + memo.Index || entry->Previous >= innermostStart_ || ParameterBinding)
+            if (latest != innermostStart_ + memo.Index || entry->Previous >= innermostStart_ ||
+                ParameterBinding)
                 return nullptr;
         } else if (latest != memo.Index || latest >= innermostStart_) {
             return nullptr;
@@ -168,6 +170,7 @@ private:
     template <typename... Args> void Append(std::string_view name, Args&&... args);
     template <typename... Args> void AppendTo(TNameEntry& entry, Args&&... args);
     void RemoveLast();
+    void PushScope();
     const TVariable* FindBelow(std::int32_t limit, std::string_view name) const;
     std::int32_t InnermostStart() const { return frameStarts_.back(); }
     // frameStarts_.back(), or kNoScope at the global level.

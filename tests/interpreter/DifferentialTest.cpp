@@ -3,7 +3,8 @@
 // with the scanner's remembered tokens, the name index, the remembered lookups and the decoded
 // statements and without them, also with
 // breakpoints set and cleared at random steps and single steps in between, and both records (steps,
-// marked lines, error with its place, variables view) are the same.
+// marked lines, error with its place, variables view) are the same; so are the records of all steps
+// taken in one go.
 
 #include "base/URunOptions.h"
 #include "drawing/UZeichenfenster.h"
@@ -112,6 +113,15 @@ TEST_P(DifferentialTest, FastAndPlainRunsGiveTheSameRecord) {
                 << program.filename() << ", seed " << seed << ": " << FirstDifference(fast, plain);
             stepsSeen = stepsSeen || fast.find("Z.") != std::string::npos;
         }
+        // The steps in one go, as `qor run` takes them.
+        plan.Seed = 0;
+        plan.InOneGo = true;
+        plan.FastPaths = true;
+        const std::string fast = RecordRun(plan);
+        plan.FastPaths = false;
+        const std::string plain = RecordRun(plan);
+        EXPECT_EQ(fast == plain, true)
+            << program.filename() << ", in one go: " << FirstDifference(fast, plain);
         SetKeineZuweisungZuAttributen(false);
     }
     InstallPaintOnDemand(wasOnDemand);
