@@ -1261,8 +1261,13 @@ void TSHControl::PaintRow(std::int32_t r) {
                                        ? info.Styles[i]
                                        : static_cast<char>(StylePlain);
                 std::int32_t end = i + 1;
-                if (fixedRuns_)
-                    while (end <= lastCol && InSelection(sel, d, end) == selected &&
+                // A control character (a Tab from another editor) is one cell wide here, but the font
+                // would widen it inside a run and push the rest of the run out of its cells.
+                const auto isControl = [&](std::int32_t at) {
+                    return static_cast<unsigned char>(text[static_cast<std::size_t>(at)]) < 32;
+                };
+                if (fixedRuns_ && !isControl(i))
+                    while (end <= lastCol && !isControl(end) && InSelection(sel, d, end) == selected &&
                            (static_cast<std::size_t>(end) < info.Styles.size()
                                 ? info.Styles[end]
                                 : static_cast<char>(StylePlain)) == style)
