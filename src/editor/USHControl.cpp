@@ -96,6 +96,8 @@ TLoadResult TSHControl::LoadFromFile(const std::filesystem::path& fileName) {
     TLoadResult result = lines_.LoadFromFile(fileName);
     if (!result.Loaded) return result;
     topLine_ = leftCol_ = caretLine_ = caretCol_ = 0;
+    // The bars start at the top too; left where they were, the next click on one would jump back.
+    hBar_.Position = vBar_.Position = 0;
     typingRun_ = false;
     undo_.Clear();
     SetCaret(0, 0);

@@ -55,6 +55,24 @@ TEST(ControlTest, LoadDropsTheHeaderAndEmptiesTheHistory) {
     EXPECT_EQ(f.Text(), (std::vector<std::string>{"x: Integer", "x := 1"}));
 }
 
+TEST(ControlTest, ALoadWhileScrolledDownShowsTheTopWithTheBarsAtTheTop) {
+    std::string text = "h\n";
+    for (int i = 0; i < 100; ++i)
+        text += "x := " + std::to_string(i) + " // " + std::string(100, 'k') + "\n";
+    TempFile file(text);
+    TEditorFixture f;
+    ASSERT_TRUE(f.editor.LoadFromFile(file.Path()).Loaded);
+    f.editor.SetCaret(90, 110);
+    ASSERT_GT(f.editor.VerticalBar().Position, 0);
+    ASSERT_GT(f.editor.HorizontalBar().Position, 0);
+    f.editor.SetModified(false);
+    ASSERT_TRUE(f.editor.LoadFromFile(file.Path()).Loaded);
+    EXPECT_EQ(f.editor.TopLine(), 0);
+    EXPECT_EQ(f.editor.LeftCol(), 0);
+    EXPECT_EQ(f.editor.VerticalBar().Position, 0);
+    EXPECT_EQ(f.editor.HorizontalBar().Position, 0);
+}
+
 TEST(ControlTest, AnEmptyFileLeavesOneEmptyLine) {
     TEditorFixture f({"old"});
     TempFile file("");
