@@ -495,8 +495,9 @@ void TSHControl::KeyPress(std::int32_t ch) {
         lines_.SetModified(true);
         CloseCompletion();
         CopyToClipboard();
-        DeleteSelection();
-        undo_.ClearLinkOfNewest();
+        // Only the cut's own step is to stand alone; with nothing selected the newest step belongs to
+        // an earlier change, maybe to a pair that one undo must keep taking back together.
+        if (DeleteSelection()) undo_.ClearLinkOfNewest();
         RequestSyntaxCheck();
         typingRun_ = false;
         break;
