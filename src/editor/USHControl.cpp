@@ -52,7 +52,11 @@ void TSHControl::Clear() {
     if (!editable_) return;
     lines_.Clear();
     topLine_ = leftCol_ = caretLine_ = caretCol_ = 0;
+    // A selection over the old text would have the next paste or key delete lines that are gone.
+    selAnchorLine_ = selEndLine_ = selAnchorCol_ = selEndCol_ = 0;
     undo_.Clear();
+    // The longest line of the old text would keep a horizontal bar over an empty editor.
+    RecomputeLongest();
     UpdateScrollBars(false);
     Repaint();
 }
@@ -92,6 +96,8 @@ TLoadResult TSHControl::LoadFromFile(const std::filesystem::path& fileName) {
     TLoadResult result = lines_.LoadFromFile(fileName);
     if (!result.Loaded) return result;
     topLine_ = leftCol_ = caretLine_ = caretCol_ = 0;
+    // The bars start at the top too; left where they were, the next click on one would jump back.
+    hBar_.Position = vBar_.Position = 0;
     typingRun_ = false;
     undo_.Clear();
     SetCaret(0, 0);
@@ -282,6 +288,14 @@ void TSHControl::ExtendSelection() {
     PaintRows(0);
 }
 
+void TSHControl::AnchorAtIfUnset(std::int32_t line, std::int32_t col) {
+    // After a load the selection is the no-selection mark; extending from there would select from
+    // the caret to the end of the text, and the next key would delete all of it.
+    if (selAnchorLine_ != NoSelectionLine || selEndLine_ != NoSelectionLine) return;
+    selAnchorLine_ = selEndLine_ = line;
+    selAnchorCol_ = selEndCol_ = col;
+}
+
 void TSHControl::CollapseSelectionAtCaret(bool paintIfChanged) {
     const bool had = HasSelection();
     selAnchorLine_ = selEndLine_ = caretLine_;
@@ -443,6 +457,7 @@ void TSHControl::KeyDown(std::int32_t key, TShiftState shift) {
     }
     const bool moveKey = key >= KeyPageUp && key <= KeyArrowDown;
     if (shift.Shift && moveKey) {
+        AnchorAtIfUnset(L, C);
         ExtendSelection();
     } else if (!shift.Shift && key >= KeyPageUp && key <= KeyDelete && !(key == KeyInsert && shift.Ctrl)) {
         CollapseSelectionAtCaret(true);
@@ -480,8 +495,9 @@ void TSHControl::KeyPress(std::int32_t ch) {
         lines_.SetModified(true);
         CloseCompletion();
         CopyToClipboard();
-        DeleteSelection();
-        undo_.ClearLinkOfNewest();
+        // Only the cut's own step is to stand alone; with nothing selected the newest step belongs to
+        // an earlier change, maybe to a pair that one undo must keep taking back together.
+        if (DeleteSelection()) undo_.ClearLinkOfNewest();
         RequestSyntaxCheck();
         typingRun_ = false;
         break;
@@ -506,6 +522,7 @@ void TSHControl::MouseDown(TMouseButton button, TShiftState shift, std::int32_t 
         std::int32_t line = 0, col = 0;
         PointToPosition(x, y, line, col);
         col = std::max(col, LineIndent(line));
+        if (shift.Shift) AnchorAtIfUnset(caretLine_, caretCol_);
         SetCaret(line, col);
         if (!shift.Shift) {
             selAnchorLine_ = line;
@@ -796,10 +813,14 @@ void TSHControl::CopyToClipboard() {
 
 void TSHControl::CutToClipboard() {
     if (!editable_) return;
-    TLock lock(LinesLock());
-    CopyToClipboard();
-    DeleteSelection();
-    Repaint();
+    {
+        TLock lock(LinesLock());
+        CopyToClipboard();
+        DeleteSelection();
+        Repaint();
+    }
+    // The window's cut changes the text like any other edit: its hint must not stay behind.
+    RequestSyntaxCheck();
 }
 
 void TSHControl::PasteText() {
@@ -864,6 +885,7 @@ void TSHControl::PasteFromClipboard() {
     PasteText();
     UpdateScrollBars(false);
     Repaint();
+    RequestSyntaxCheck();
 }
 
 void TSHControl::AcceptProposal(std::string_view text, std::int32_t completionStart) {
@@ -1242,8 +1264,13 @@ void TSHControl::PaintRow(std::int32_t r) {
                                        ? info.Styles[i]
                                        : static_cast<char>(StylePlain);
                 std::int32_t end = i + 1;
-                if (fixedRuns_)
-                    while (end <= lastCol && InSelection(sel, d, end) == selected &&
+                // A control character (a Tab from another editor) is one cell wide here, but the font
+                // would widen it inside a run and push the rest of the run out of its cells.
+                const auto isControl = [&](std::int32_t at) {
+                    return static_cast<unsigned char>(text[static_cast<std::size_t>(at)]) < 32;
+                };
+                if (fixedRuns_ && !isControl(i))
+                    while (end <= lastCol && !isControl(end) && InSelection(sel, d, end) == selected &&
                            (static_cast<std::size_t>(end) < info.Styles.size()
                                 ? info.Styles[end]
                                 : static_cast<char>(StylePlain)) == style)

@@ -312,6 +312,8 @@ private:
     void SetBarPosition(TScrollBarState& bar, std::int32_t position, bool vertical);
     void SyncCaretToScroll();
     void CollapseSelectionAtCaret(bool paintIfChanged);
+    // An empty selection at (line, col) in place of the no-selection mark of a load.
+    void AnchorAtIfUnset(std::int32_t line, std::int32_t col);
     void AddFirstLineIfEmpty();
     void ApplyHistory(bool redo);
     void CloseCompletion();

@@ -69,6 +69,7 @@ bool TUndo::Undo(TTextModel& lines, std::int32_t caretLine, std::int32_t caretCo
     last.CaretLine = caretLine;
     last.CaretCol = caretCol;
     last.Linked = linked;
+    ForgetPendingLink();
     return true;
 }
 
@@ -92,6 +93,7 @@ bool TUndo::Redo(TTextModel& lines, std::int32_t caretLine, std::int32_t caretCo
     last.CaretLine = caretLine;
     last.CaretCol = caretCol;
     last.Linked = linked;
+    ForgetPendingLink();
     return true;
 }
 

@@ -51,6 +51,11 @@ public:
     const TUndoSchritt& Step(std::int32_t slot) const { return steps_.at(static_cast<std::size_t>(slot)); }
 
 private:
+    // A deleted selection waits for the change that follows it (typing or pasting over it). After an
+    // undo or redo no change is under way: the next step must not be tied to whatever step is then
+    // the newest, or one undo would take back two unrelated changes and leave the caret on a line
+    // that the second one removed.
+    void ForgetPendingLink() { linkNext_ = false; }
     void Apply(TTextModel& lines, TUndoSchritt& step);
     std::int32_t Previous(std::int32_t slot) const { return (slot + capacity_ - 1) % capacity_; }
     std::int32_t Next(std::int32_t slot) const { return (slot + 1) % capacity_; }

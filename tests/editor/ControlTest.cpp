@@ -1,6 +1,7 @@
 // The editor control's state around the edits: loading and saving, read-only mode, the highlighting
 // walk, mouse, wheel, gutter and font size.
 #include "EditorTestHost.h"
+#include "../syntaxcheck/FakeMainThread.h"
 #include "RecordingPrinter.h"
 
 #include <filesystem>
@@ -52,6 +53,24 @@ TEST(ControlTest, LoadDropsTheHeaderAndEmptiesTheHistory) {
     // Undo right after the load does nothing.
     f.editor.UndoEdit();
     EXPECT_EQ(f.Text(), (std::vector<std::string>{"x: Integer", "x := 1"}));
+}
+
+TEST(ControlTest, ALoadWhileScrolledDownShowsTheTopWithTheBarsAtTheTop) {
+    std::string text = "h\n";
+    for (int i = 0; i < 100; ++i)
+        text += "x := " + std::to_string(i) + " // " + std::string(100, 'k') + "\n";
+    TempFile file(text);
+    TEditorFixture f;
+    ASSERT_TRUE(f.editor.LoadFromFile(file.Path()).Loaded);
+    f.editor.SetCaret(90, 110);
+    ASSERT_GT(f.editor.VerticalBar().Position, 0);
+    ASSERT_GT(f.editor.HorizontalBar().Position, 0);
+    f.editor.SetModified(false);
+    ASSERT_TRUE(f.editor.LoadFromFile(file.Path()).Loaded);
+    EXPECT_EQ(f.editor.TopLine(), 0);
+    EXPECT_EQ(f.editor.LeftCol(), 0);
+    EXPECT_EQ(f.editor.VerticalBar().Position, 0);
+    EXPECT_EQ(f.editor.HorizontalBar().Position, 0);
 }
 
 TEST(ControlTest, AnEmptyFileLeavesOneEmptyLine) {
@@ -121,6 +140,17 @@ TEST(ControlTest, ClearEmptiesTextAndHistoryButNotModified) {
     EXPECT_EQ(f.Text(), std::vector<std::string>{"y"});
 }
 
+TEST(ControlTest, ClearForgetsTheSelection) {
+    TEditorFixture f({"abc", "def"});
+    f.editor.SetSelection(0, 1, 1, 2);
+    f.editor.Clear();
+    EXPECT_FALSE(f.editor.HasSelection());
+    f.host.clipboardText = "q";
+    f.editor.PasteFromClipboard();
+    EXPECT_EQ(f.Text(), std::vector<std::string>{"q"});
+    EXPECT_EQ(f.editor.UndoCount(), 1);
+}
+
 TEST(ControlTest, ReadOnlyRefusesEveryChangeButSelectsAndToggles) {
     TEditorFixture f({"abc", "def"});
     f.editor.SetCaret(0, 1);
@@ -179,6 +209,48 @@ TEST(ControlTest, AfterALoadADragSelectsNothingUntilTheNextClick) {
     f.editor.MouseMove(true, f.editor.LeftMargin() + 4 * f.editor.CharWidth() + 1, y);
     EXPECT_EQ(f.editor.SelectedText(), "abcd");
     EXPECT_EQ(f.editor.CaretCol(), 4);
+}
+
+// The no-selection mark of a load is no anchor: Shift with a cursor key or a click selects from the
+// caret, not from the mark to the end of the text.
+TEST(ControlTest, AfterALoadShiftSelectsFromTheCaret) {
+    struct TCase {
+        const char* Name;
+        std::int32_t Key; // 0: a Shift click at line 1, column 2
+        std::string Selected;
+    };
+    const TCase cases[] = {
+        {"ShiftRight", KeyArrowRight, "a"},
+        {"ShiftDown", KeyArrowDown, "abcdef\r\n"},
+        {"ShiftEnd", KeyEnd, "abcdef"},
+        {"ShiftClick", 0, "abcdef\r\ngh"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TEditorFixture f;
+        TempFile file("h\nabcdef\nghi\n");
+        ASSERT_TRUE(f.editor.LoadFromFile(file.Path()).Loaded);
+        if (c.Key != 0) {
+            f.editor.KeyDown(c.Key, {true, false});
+        } else {
+            f.editor.MouseDown(TMouseButton::Left, {true, false},
+                               f.editor.LeftMargin() + 2 * f.editor.CharWidth() + 1,
+                               f.editor.TopMargin() + f.editor.RowPitch() + 2);
+        }
+        EXPECT_EQ(f.editor.SelectedText(), c.Selected);
+        f.Type("x");
+        EXPECT_EQ(f.editor.Lines().Count(), c.Key == KeyArrowRight || c.Key == KeyEnd ? 2 : 1);
+    }
+}
+
+TEST(ControlTest, ClearTakesTheHorizontalBarOfALongLineAway) {
+    TEditorFixture f({std::string(200, 'a')});
+    f.editor.RecomputeLongest();
+    f.editor.UpdateScrollBars(false);
+    ASSERT_TRUE(f.editor.HorizontalBar().Visible);
+    f.editor.Clear();
+    EXPECT_EQ(f.editor.LongestLine(), 0);
+    EXPECT_FALSE(f.editor.HorizontalBar().Visible);
 }
 
 struct TWordCase {
@@ -342,6 +414,29 @@ TEST(ControlTest, APasteBeyondTheLimitIsRefusedWithANotice) {
 
 namespace qor::test {
 namespace {
+
+// The window's paste and cut commands change the text like typing does, so the hint follows them.
+TEST(ControlTest, TheWindowsPasteAndCutAreChecked) {
+    TEditorFixture f({"x: Integer", "y := 1"});
+    TFehlerVerwaltung errors;
+    TFakeMainThread mainThread;
+    f.editor.CreateSyntaxcheck(errors, mainThread.Dispatcher());
+    const auto checked = [&] {
+        return mainThread.ServeUntil([&] { return f.editor.Syntaxcheck()->Idle(); });
+    };
+    f.editor.SetSelection(1, 0, 1, 6);
+    f.editor.CutToClipboard();
+    ASSERT_TRUE(checked());
+    EXPECT_EQ(f.editor.Syntaxcheck()->Passes(), 1);
+    EXPECT_TRUE(errors.Empty());
+
+    f.host.clipboardText = "z := 2";
+    f.editor.PasteFromClipboard();
+    ASSERT_TRUE(checked());
+    EXPECT_EQ(f.editor.Syntaxcheck()->Passes(), 2);
+    ASSERT_FALSE(errors.Empty());
+    EXPECT_EQ(errors.Items().front().Line, 1);
+}
 
 TEST(ControlTest, CopyAcrossThreeLinesPutsThreePartsAndTheirRtf) {
     TEditorFixture f({"x: Integer", "wenn x = 1 dann", "   x := 2", "*wenn"});

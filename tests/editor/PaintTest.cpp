@@ -66,6 +66,18 @@ TEST(PaintTest, EveryStyleHasItsFontAndColour) {
     EXPECT_GT(Ink(f, 1, 14, kBlack), Ink(f, 4, 0, kBlack));
 }
 
+// A Tab from another editor takes one cell like any character; what follows it stays in its cells.
+TEST(PaintTest, ATabTakesOneCell) {
+    TEditorFixture f({"// a\tWW", "// a WW"});
+    f.host.focused = false;
+    f.editor.Paint();
+    for (std::int32_t col : {5, 6}) {
+        const std::int32_t ink = Ink(f, 1, col, CommentColor);
+        EXPECT_GT(ink, 0);
+        EXPECT_EQ(Ink(f, 0, col, CommentColor), ink) << "column " << col;
+    }
+}
+
 TEST(PaintTest, ASelectionAcrossLinesCoversTheBreaks) {
     TEditorFixture f({"abcdef", "abcdef", "abcdef", "abcdef", "abcdef"});
     f.host.focused = false;
