@@ -1,7 +1,7 @@
 // The editor control's state around the edits: loading and saving, read-only mode, the highlighting
 // walk, mouse, wheel, gutter and font size.
-#include "EditorTestHost.h"
 #include "../syntaxcheck/FakeMainThread.h"
+#include "EditorTestHost.h"
 #include "RecordingPrinter.h"
 
 #include <filesystem>
