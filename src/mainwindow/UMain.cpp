@@ -529,9 +529,19 @@ void TFMain::NeuExecute() {
                      QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok) {
         editor_->Clear();
         fileName_.clear();
+        // The old program's hint would stay over the empty editor until the first key.
+        editor_->RequestSyntaxCheck();
+        FocusEditor();
     }
     UpdateCaption();
     UpdateEditActions();
+}
+
+// A pupil types at once after the start, a load or "Neu", without a click into the editor first.
+void TFMain::FocusEditor() {
+    if (!isVisible()) return;
+    activateWindow();
+    editor_->Widget()->setFocus(Qt::OtherFocusReason);
 }
 
 void TFMain::OeffnenExecute() {
@@ -563,6 +573,7 @@ bool TFMain::LoadProgram(const QString& fileName) {
     editor_->ResetLineColors();
     editor_->Repaint();
     UpdateEditActions();
+    FocusEditor();
     return true;
 }
 
@@ -634,12 +645,14 @@ void TFMain::showEvent(QShowEvent* event) {
     shownOnce_ = true;
     information_->ShowSplash(this);
     timerInfo_->start();
+    FocusEditor();
 }
 
 void TFMain::TimerInfoTimer() {
     timerInfo_->stop();
     information_->hide();
     settingsDialog_->EinstellungenLaden();
+    FocusEditor();
 }
 
 void TFMain::BKlassenansichtClick() {

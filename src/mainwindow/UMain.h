@@ -121,6 +121,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void FocusEditor();
     void CreateActions();
     void CreateToolRow(QWidget* client);
     void CreatePanels(QWidget* client);

@@ -229,6 +229,33 @@ TEST_F(MainWindow, NewAsksEvenWhenNothingChanged) {
     EXPECT_EQ(window_->windowTitle(), "QOR 1.5.9 (Qorlinga)");
 }
 
+// Typing reaches the editor without a click into it: after the start, after the information window,
+// after a load and after "Neu".
+TEST_F(MainWindow, TheEditorHasTheKeysAfterStartLoadAndNew) {
+    Open(File("a.qor", "// QOR 1.5 - Programm\r\nalt\r\n"));
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    QWidget* editor = window_->Editor().Widget();
+    const auto typed = [&](const char* text) {
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
+        return Text();
+    };
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    window_->TimerInfoTimer();
+    EXPECT_EQ(QApplication::focusWidget(), editor);
+    window_->Action("Kopieren")->trigger(); // a menu command leaves the focus where it was
+    EXPECT_EQ(typed("1"), "1alt");
+    window_->ErrorListBox()->setFocus();
+    chosenFile_ = QString::fromStdString(File("b.qor", "// QOR 1.5 - Programm\r\nneu\r\n"));
+    answers_ = {QMessageBox::Ok};
+    window_->OeffnenExecute();
+    EXPECT_EQ(typed("2"), "2neu");
+    window_->ErrorListBox()->setFocus();
+    answers_ = {QMessageBox::Ok};
+    window_->NeuExecute();
+    EXPECT_EQ(typed("3"), "3");
+}
+
 TEST_F(MainWindow, SaveDuringARunLeavesRunModeFirst) {
     const std::string file = File("a.qor", "// QOR 1.5 - Programm\r\nx: Integer\r\n");
     Open(file);
