@@ -100,9 +100,8 @@ bool TEinstellungen::CheckPassword(std::string_view entered) const {
 }
 
 void TEinstellungen::ApplyPasswordEntry(std::string_view entered) {
-    if (entered.empty()) return;
-    Password =
-        entered == kNoPassword ? TSettingsPassword::None() : TSettingsPassword::Typed(std::string(entered));
+    Password = entered.empty() || entered == kNoPassword ? TSettingsPassword::None()
+                                                         : TSettingsPassword::Typed(std::string(entered));
 }
 
 } // namespace qor

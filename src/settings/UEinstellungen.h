@@ -1,7 +1,7 @@
 #pragma once
 // The program's settings and the password that locks the settings dialog, without the dialog: the dialog
 // copies the public fields to its controls and back, asks IsLocked before it opens, lets CheckPassword
-// judge the prompt's text and hands its password field to ApplyPasswordEntry.
+// judge the prompt's text and hands an edited password field to ApplyPasswordEntry.
 
 #include "settings/LadenSpeichern.h"
 
@@ -66,8 +66,8 @@ public:
     // The prompt's judgement: the password or the installation's fallback password. Slow (one or two
     // hash verifications), so it belongs to a confirmed prompt only. True when nothing is locked.
     bool CheckPassword(std::string_view entered) const;
-    // The dialog's password field, which starts empty: empty keeps the password, kNoPassword removes it,
-    // any other text becomes the new password.
+    // What the user typed into the dialog's password field: empty or kNoPassword removes the password,
+    // any other text becomes the new password. A field the user left alone is not passed on.
     void ApplyPasswordEntry(std::string_view entered);
 
 private:

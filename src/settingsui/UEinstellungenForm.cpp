@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qor {
@@ -30,7 +31,7 @@ public:
     using QSpinBox::lineEdit;
 };
 
-#ifdef _WIN32
+// The same words on every system: the dialog is the one the pupils' and teachers' guides describe.
 const char* const kMemoText =
     "Durch Drücken auf den linken Button können Sie QOR bei Windows anmelden. Alle \n"
     "*.qor-Dateien werden im Explorer dann automatisch mit QOR assoziiert und mit dem \n"
@@ -42,27 +43,13 @@ const char* const kMemoText =
     "die Änderungen an der Registry durchgeführt werden können.";
 const char* const kRegistered = "QOR wurde in der Registry angemeldet.";
 const char* const kUnregistered = "Alle QOR-Einträge in der Registry wurden entfernt";
-const char* const kRegisterFailed = "QOR konnte nicht in der Registry angemeldet werden: %1 ließ sich nicht ändern.";
-const char* const kUnregisterFailed = "Nicht alle QOR-Einträge in der Registry konnten entfernt werden: %1 ließ "
-                                      "sich nicht ändern.";
-#else
-// On Linux the association lives in the user's own desktop folders, so it needs no administrator.
-const char* const kMemoText =
-    "Durch Drücken auf den linken Button können Sie QOR beim Desktop anmelden. Alle "
-    "*.qor-Dateien werden im Dateimanager dann automatisch mit QOR verknüpft und mit dem "
-    "entsprechenden Icon versehen. Ein Doppelklick auf eine *.qor - Datei startet dann "
-    "automatisch QOR und lädt die entsprechende Datei. Wollen Sie QOR später "
-    "deinstallieren, so können Sie durch Drücken auf den rechten Button alle Änderungen "
-    "am Desktop wieder rückgängig machen.\n"
-    "Die Anmeldung gilt nur für Ihr eigenes Benutzerkonto; Administratorrechte sind dafür nicht nötig.";
-const char* const kRegistered = "QOR wurde beim Desktop angemeldet.";
-const char* const kUnregistered = "Alle QOR-Einträge des Desktops wurden entfernt";
-const char* const kRegisterFailed = "QOR konnte nicht beim Desktop angemeldet werden: %1 ließ sich nicht "
-                                    "schreiben.";
-const char* const kUnregisterFailed = "Nicht alle QOR-Einträge des Desktops konnten entfernt werden: %1 ließ "
-                                      "sich nicht ändern.";
-#endif
+// A change that did not happen is not reported as done: the message names what could not be changed.
+const char* const kRegisterFailed = "QOR konnte nicht angemeldet werden: %1 ließ sich nicht schreiben.";
+const char* const kUnregisterFailed =
+    "Nicht alle QOR-Einträge konnten entfernt werden: %1 ließ sich nicht ändern.";
 const char* const kDone = "Fertig!";
+// What the masked password field holds while a password is set; setText leaves it unmodified.
+const QString kPasswordStandIn(8, QChar('*'));
 const char* const kFailedCaption = "Fehler";
 
 QHBoxLayout* Row(std::initializer_list<QWidget*> widgets) {
@@ -119,12 +106,14 @@ TFEinstellungen::TFEinstellungen(std::optional<std::string> fallbackPassword, st
     Memo1->setReadOnly(true);
     Memo1->setFixedHeight(Memo1->fontMetrics().lineSpacing() * 10);
     BRegister = Button("BRegister", "Endung .qor registrieren", GBFileRegistrieren);
-    BDeregister = Button("BDeregister", "Änderungen der Registry wieder rückgängig machen", GBFileRegistrieren);
+    BDeregister =
+        Button("BDeregister", "Änderungen der Registry wieder rückgängig machen", GBFileRegistrieren);
     auto* groupLayout = new QVBoxLayout(GBFileRegistrieren);
     groupLayout->addWidget(Memo1);
     groupLayout->addLayout(Row({BRegister, BDeregister}));
 
-    Label2 = Label("Label2", "Sie können ein Passwort vergeben, so dass man diesen Einstellungsdialog nur mit Kenntnis",
+    Label2 = Label("Label2",
+                   "Sie können ein Passwort vergeben, so dass man diesen Einstellungsdialog nur mit Kenntnis",
                    this);
     Label3 = Label("Label3", "dieses Passworts aufrufen kann.", this);
     Label4 = Label("Label4", "Passwort:", this);
@@ -158,6 +147,7 @@ TFEinstellungen::TFEinstellungen(std::optional<std::string> fallbackPassword, st
     buttons->addWidget(BAbbrechen);
     layout->addLayout(buttons);
 
+    EPasswort->installEventFilter(this);
     connect(BOK, &QPushButton::clicked, this, [this] { BOKClick(); });
     connect(BAbbrechen, &QPushButton::clicked, this, [this] { BAbbrechenClick(); });
     connect(BRegister, &QPushButton::clicked, this, [this] { BRegisterClick(); });
@@ -169,17 +159,19 @@ void TFEinstellungen::EinstellungenLaden() {
     VarToScreen();
 }
 
-// The password is never shown: its field starts empty, and an empty field keeps the password.
+// The password is kept as a hash only, so a set password is shown as a row of stand-in characters
+// behind the mask; only a field the user edited changes it (cleared: no password any more).
 void TFEinstellungen::VarToScreen() {
     UDCharacterSize->setValue(Logic.Schriftgroesse);
-    EPasswort->clear();
+    EPasswort->setText(Logic.IsLocked() ? kPasswordStandIn : QString());
     CBKeineZuweisungZuAttributen->setChecked(Logic.KeineZuweisungZuAttributen);
     EArbeitsverzeichnis->setText(ToQString(Logic.Arbeitsverzeichnis));
 }
 
 void TFEinstellungen::ScreenToVar() {
     Logic.Schriftgroesse = UDCharacterSize->value();
-    Logic.ApplyPasswordEntry(FromQString(EPasswort->text()));
+    if (EPasswort->isModified() && EPasswort->text() != kPasswordStandIn)
+        Logic.ApplyPasswordEntry(FromQString(EPasswort->text()));
     Logic.KeineZuweisungZuAttributen = CBKeineZuweisungZuAttributen->isChecked();
     Logic.Arbeitsverzeichnis = FromQString(EArbeitsverzeichnis->text());
 }
@@ -194,6 +186,15 @@ void TFEinstellungen::ShowDialog() {
 void TFEinstellungen::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) VarToScreen();
     QDialog::showEvent(event);
+}
+
+// Typing into the field replaces the stand-in characters instead of adding to them. Selected after the
+// focus arrived, since a click places the cursor after the focus event.
+bool TFEinstellungen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == EPasswort && event->type() == QEvent::FocusIn && !EPasswort->isModified() &&
+        EPasswort->text() == kPasswordStandIn)
+        QTimer::singleShot(0, EPasswort, [edit = EPasswort] { edit->selectAll(); });
+    return QDialog::eventFilter(watched, event);
 }
 
 void TFEinstellungen::BOKClick() {
@@ -213,8 +214,8 @@ void TFEinstellungen::BRegisterClick() {
     if (result.Ok)
         ShowMessage(this, kRegistered, kDone, QMessageBox::NoIcon);
     else
-        ShowMessage(this, QString(kRegisterFailed).arg(QString::fromLocal8Bit(result.FailedPath)), kFailedCaption,
-                    QMessageBox::Warning);
+        ShowMessage(this, QString(kRegisterFailed).arg(QString::fromLocal8Bit(result.FailedPath)),
+                    kFailedCaption, QMessageBox::Warning);
 }
 
 void TFEinstellungen::BDeregisterClick() {

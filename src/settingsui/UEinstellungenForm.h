@@ -22,8 +22,8 @@ class QSpinBox;
 namespace qor {
 
 // A message box with one OK button; tests replace it to see what would have been said.
-using TShowMessage = std::function<void(QWidget* parent, const QString& text, const QString& caption,
-                                        QMessageBox::Icon icon)>;
+using TShowMessage =
+    std::function<void(QWidget* parent, const QString& text, const QString& caption, QMessageBox::Icon icon)>;
 void ShowMessageBox(QWidget* parent, const QString& text, const QString& caption, QMessageBox::Icon icon);
 
 class TFEinstellungen : public QDialog {
@@ -75,6 +75,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     TEinstellungen Logic;

@@ -192,14 +192,19 @@ TEST(Settings, AttributeRuleReachesTheRunOptionsOnLoadAndSave) {
     EXPECT_FALSE(KeineZuweisungZuAttributen());
 }
 
-// The dialog's password field starts empty: empty keeps the password, "Keins" removes it for good.
+// An edited password field: another text replaces the password, an empty field or "Keins" removes it
+// for good.
 TEST(Settings, PasswordEntryOfTheDialog) {
     TTempDir dir;
     const std::string path = dir.SettingsFile(PassEntry(Encipher("Alt")) + kRest);
     TEinstellungen settings(std::nullopt, path);
     settings.EinstellungenLaden();
+    settings.ApplyPasswordEntry("Neu");
+    EXPECT_TRUE(settings.CheckPassword("Neu"));
+    EXPECT_FALSE(settings.CheckPassword("Alt"));
     settings.ApplyPasswordEntry("");
-    EXPECT_TRUE(settings.CheckPassword("Alt"));
+    EXPECT_FALSE(settings.IsLocked());
+    settings.ApplyPasswordEntry("Neu");
     settings.ApplyPasswordEntry("Keins");
     EXPECT_FALSE(settings.IsLocked());
     ASSERT_TRUE(settings.EinstellungenSpeichern());

@@ -54,8 +54,8 @@ protected:
     void Create(std::optional<std::string> fallback = std::nullopt) {
         Dialog = std::make_unique<TFEinstellungen>(std::move(fallback), Path);
         Prompt = std::make_unique<TFPasswortabfrage>(*Dialog);
-        Dialog->ShowMessage = Prompt->ShowMessage = [this](QWidget*, const QString& text, const QString& caption,
-                                                           QMessageBox::Icon) {
+        Dialog->ShowMessage = Prompt->ShowMessage = [this](QWidget*, const QString& text,
+                                                           const QString& caption, QMessageBox::Icon) {
             Messages.push_back({text, caption});
         };
         Dialog->RequestSyntaxCheck = [this] { ++Checks; };
@@ -128,8 +128,16 @@ TEST_F(SettingsWindows, EveryControlHasItsTextInTheOrderFromTopToBottom) {
     }
     EXPECT_TRUE(Dialog->ECharacterSize->isReadOnly());
     EXPECT_TRUE(Dialog->Memo1->isReadOnly());
-    EXPECT_TRUE(Dialog->Memo1->toPlainText().startsWith(
-        "Durch Drücken auf den linken Button können Sie QOR beim Desktop anmelden."));
+    EXPECT_EQ(
+        Dialog->Memo1->toPlainText().split('\n'),
+        QStringList({"Durch Drücken auf den linken Button können Sie QOR bei Windows anmelden. Alle ",
+                     "*.qor-Dateien werden im Explorer dann automatisch mit QOR assoziiert und mit dem ",
+                     "entsprechenden Icon versehen. Ein Doppelklick auf eine *.qor - Datei startet dann ",
+                     "automatisch QOR und lädt die entsprechende Datei. Wollen Sie QOR später ",
+                     "deinstallieren, so können Sie durch Drücken auf den rechten Button alle Änderungen ",
+                     "an der Registry wieder rückgängig machen.",
+                     "Wenn Sie Windows XP benutzen, müssen Sie als Administrator angemeldet sein, damit ",
+                     "die Änderungen an der Registry durchgeführt werden können."}));
     EXPECT_EQ(Dialog->EPasswort->echoMode(), QLineEdit::Password);
     EXPECT_EQ(Dialog->EPasswort->font().family(), "Courier New");
     EXPECT_FALSE(Dialog->isModal());
@@ -270,37 +278,71 @@ TEST_P(Lock, ThePromptOpensTheDialogOnlyForAnAcceptedPassword) {
     EXPECT_EQ(Prompt->EPass->text(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Passwords, Lock,
-    ::testing::Values(TLockCase{"StoredRight", "Geheim", false, "Geheim", true},
-                      TLockCase{"StoredWrong", "Geheim", false, "geheim", false},
-                      TLockCase{"Empty", "Geheim", false, "", false},
-                      TLockCase{"FallbackBesidesTheStored", "Geheim", true, "Notfall", true},
-                      TLockCase{"WrongWithFallback", "Geheim", true, "Notfal", false},
-                      TLockCase{"FallbackForAnEmptyEntry", "", true, "Notfall", true},
-                      TLockCase{"WrongForAnEmptyEntry", "", true, "Geheim", false}),
-    CaseName<TLockCase>);
+INSTANTIATE_TEST_SUITE_P(Passwords, Lock,
+                         ::testing::Values(TLockCase{"StoredRight", "Geheim", false, "Geheim", true},
+                                           TLockCase{"StoredWrong", "Geheim", false, "geheim", false},
+                                           TLockCase{"Empty", "Geheim", false, "", false},
+                                           TLockCase{"FallbackBesidesTheStored", "Geheim", true, "Notfall",
+                                                     true},
+                                           TLockCase{"WrongWithFallback", "Geheim", true, "Notfal", false},
+                                           TLockCase{"FallbackForAnEmptyEntry", "", true, "Notfall", true},
+                                           TLockCase{"WrongForAnEmptyEntry", "", true, "Geheim", false}),
+                         CaseName<TLockCase>);
 
-TEST_F(SettingsWindows, KeinsRemovesThePassword) {
+// The field emptied, or "Keins" typed over the stand-in: no password from now on.
+struct TRemoveCase {
+    const char* name;
+    const char* typed;
+};
+
+class RemovePassword : public SettingsWindows, public ::testing::WithParamInterface<TRemoveCase> {};
+
+TEST_P(RemovePassword, AnEditedFieldUnlocksTheDialog) {
     WriteSettings(Path, "Geheim", 12);
     Load();
     ASSERT_TRUE(Dialog->Settings().IsLocked());
     Dialog->ShowDialog();
-    QTest::keyClicks(Dialog->EPasswort, "Keins");
+    Dialog->EPasswort->selectAll();
+    QTest::keyClick(Dialog->EPasswort, Qt::Key_Delete);
+    QTest::keyClicks(Dialog->EPasswort, GetParam().typed);
     Click(Dialog->BOK);
     EXPECT_FALSE(Dialog->Settings().IsLocked());
     EXPECT_FALSE(Reloaded()->IsLocked());
     OpenSettings(*Dialog, *Prompt);
     EXPECT_TRUE(Dialog->isVisible());
     EXPECT_FALSE(Prompt->isVisible());
+    EXPECT_EQ(Dialog->EPasswort->text(), "");
 }
 
-TEST_F(SettingsWindows, AnEmptyPasswordFieldKeepsThePassword) {
+INSTANTIATE_TEST_SUITE_P(Entries, RemovePassword,
+                         ::testing::Values(TRemoveCase{"Cleared", ""}, TRemoveCase{"Keins", "Keins"}),
+                         CaseName<TRemoveCase>);
+
+// A set password shows behind the mask as stand-in characters, never as itself.
+TEST_F(SettingsWindows, ASetPasswordFillsTheMaskedFieldWithoutShowingIt) {
     WriteSettings(Path, "Geheim", 12);
     Load();
     Dialog->ShowDialog();
+    EXPECT_FALSE(Dialog->EPasswort->text().isEmpty());
+    EXPECT_NE(Dialog->EPasswort->text(), "Geheim");
     Click(Dialog->BOK);
-    EXPECT_TRUE(Reloaded()->CheckPassword("Geheim"));
+    EXPECT_TRUE(Reloaded()->CheckPassword("Geheim")) << "a field left alone keeps the password";
+}
+
+// A click into the field selects the stand-in, so what is typed then replaces it.
+TEST_F(SettingsWindows, RetypingThePasswordFieldReplacesThePassword) {
+    WriteSettings(Path, "Geheim", 12);
+    Load();
+    Dialog->ShowDialog();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Dialog.get()));
+    QTest::mouseClick(Dialog->EPasswort, Qt::LeftButton, {}, QPoint(4, Dialog->EPasswort->height() / 2));
+    QTRY_VERIFY(Dialog->EPasswort->hasSelectedText());
+    QTest::keyClicks(Dialog->EPasswort, "Neu");
+    ASSERT_EQ(Dialog->EPasswort->text(), "Neu");
+    Click(Dialog->BOK);
+    const auto stored = Reloaded();
+    EXPECT_TRUE(stored->CheckPassword("Neu"));
+    EXPECT_FALSE(stored->CheckPassword("Geheim"));
 }
 
 // The two buttons go to the user's desktop folders, here a temporary folder.
@@ -324,10 +366,9 @@ TEST_F(SettingsWindows, TheDesktopButtonsRegisterAndSaySo) {
     unsetenv("XDG_CONFIG_HOME");
     const QString failed = QString::fromStdString(blocked + "/mime/packages/qor.xml");
     EXPECT_EQ(Messages, (std::vector<TMessage>{
-                            {"QOR wurde beim Desktop angemeldet.", "Fertig!"},
-                            {"Alle QOR-Einträge des Desktops wurden entfernt", "Fertig!"},
-                            {"QOR konnte nicht beim Desktop angemeldet werden: " + failed +
-                                 " ließ sich nicht schreiben.",
+                            {"QOR wurde in der Registry angemeldet.", "Fertig!"},
+                            {"Alle QOR-Einträge in der Registry wurden entfernt", "Fertig!"},
+                            {"QOR konnte nicht angemeldet werden: " + failed + " ließ sich nicht schreiben.",
                              "Fehler"}}));
 }
 
