@@ -4,10 +4,10 @@
 #include "qt/UQtText.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMessageBox>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -39,7 +39,8 @@ std::int32_t TQtPrinter::PageHeight() {
     return printer_.height();
 }
 
-void TQtPrinter::SetFont(std::string_view name, std::int32_t pointSize, bool bold, bool italic, TColor color) {
+void TQtPrinter::SetFont(std::string_view name, std::int32_t pointSize, bool bold, bool italic,
+                         TColor color) {
     font_.setFamily(ToQString(name));
     font_.setPointSize(pointSize);
     font_.setBold(bold);
@@ -66,8 +67,7 @@ std::int32_t TQtPrinter::TextHeight(std::string_view text) {
 }
 
 void TQtPrinter::BeginDoc() {
-    if (!painter_.begin(&printer_))
-        throw TPrintError("Der Druckauftrag konnte nicht gestartet werden.");
+    if (!painter_.begin(&printer_)) throw TPrintError("Der Druckauftrag konnte nicht gestartet werden.");
 }
 
 void TQtPrinter::NewPage() {
@@ -81,9 +81,8 @@ void TQtPrinter::EndDoc() {
 // ---- TEditorPrinting ---------------------------------------------------------------------------------
 
 TEditorPrinting::TEditorPrinting(TSHControl& editor) : editor_(editor) {
-    editor_.SetPrinterFactory([]() -> std::unique_ptr<TPrinter> {
-        return std::make_unique<TQtPrinter>(SharedPrinter());
-    });
+    editor_.SetPrinterFactory(
+        []() -> std::unique_ptr<TPrinter> { return std::make_unique<TQtPrinter>(SharedPrinter()); });
 }
 
 bool TEditorPrinting::HasSelection() const {
@@ -98,20 +97,26 @@ void TEditorPrinting::Print(bool selectionOnly, bool lineNumbers) {
 
 namespace {
 
-bool RunQtPrintDialog(QPrinter& printer, QWidget* parent) {
+// The platform's printer choice as the printer setup: the printer (or a PDF file) and, through its
+// properties, the page; what to print is the print dialog's business, and confirming only keeps the
+// choice, so its button says so.
+bool RunQtPrinterSetup(QPrinter& printer, QWidget* parent) {
     QPrintDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
-}
-
-bool RunQtPageSetupDialog(QPrinter& printer, QWidget* parent) {
-    QPageSetupDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Druckereinrichtung"));
+    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize);
+    for (QDialogButtonBox* buttons : dialog.findChildren<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
     return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace
 
-TFPrint::TFPrint(QWidget* parent)
-    : QDialog(parent), runPrintDialog_(RunQtPrintDialog), runSetupDialog_(RunQtPageSetupDialog) {
+bool PrinterReady(const QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat) return !printer.outputFileName().isEmpty();
+    return !printer.printerName().isEmpty();
+}
+
+TFPrint::TFPrint(QWidget* parent) : QDialog(parent), runSetupDialog_(RunQtPrinterSetup) {
     setWindowTitle(QStringLiteral("Drucken..."));
     setFixedSize(350, 183);
 
@@ -154,8 +159,9 @@ void TFPrint::BEinstellungenClick() {
 
 void TFPrint::BDruckenClick() {
     if (Editor == nullptr) return;
-    // Cancelling the printer choice comes back here, so the user can change the options or leave.
-    if (!runPrintDialog_(SharedPrinter(), this)) return;
+    // Without a printer of the system or a chosen one there is nowhere to print: the printer setup
+    // comes first, and cancelling it comes back here, so the user can change the options or leave.
+    if (!PrinterReady(SharedPrinter()) && !runSetupDialog_(SharedPrinter(), this)) return;
     try {
         Editor->Print(CBNurMarkierung->isChecked(), CBZeilenNummern->isChecked());
     } catch (const TPrintError& error) {

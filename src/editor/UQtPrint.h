@@ -5,7 +5,6 @@
 
 #include <QDialog>
 #include <QPainter>
-
 #include <functional>
 
 class QCheckBox;
@@ -16,9 +15,12 @@ namespace qor {
 
 class TSHControl;
 
-// The printer every print of the program goes to; the print dialog's "Einstellungen ..." and Qt's
-// printer choice configure it, so the choice holds until the program ends.
+// The printer every print of the program goes to; the print dialog's "Einstellungen ..." configures it,
+// so the choice holds until the program ends.
 QPrinter& SharedPrinter();
+
+// Whether a print can start on the printer: a printer of the system, or a PDF file named.
+bool PrinterReady(const QPrinter& printer);
 
 // TPrinter on a QPrinter (also a PDF file through QPrinter::PdfFormat).
 class TQtPrinter : public TPrinter {
@@ -28,7 +30,8 @@ public:
 
     std::int32_t PageWidth() override;
     std::int32_t PageHeight() override;
-    void SetFont(std::string_view name, std::int32_t pointSize, bool bold, bool italic, TColor color) override;
+    void SetFont(std::string_view name, std::int32_t pointSize, bool bold, bool italic,
+                 TColor color) override;
     void TextOut(std::int32_t x, std::int32_t y, std::string_view text) override;
     std::int32_t TextWidth(std::string_view text) override;
     std::int32_t TextHeight(std::string_view text) override;
@@ -67,13 +70,13 @@ private:
 // The dialog of "Drucken ...": line numbers, selection only, printer setup, print, cancel.
 class TFPrint : public QDialog {
 public:
-    // Runs the platform's dialog on the printer; true when the user confirmed. Replaceable for tests.
+    // Runs the platform's printer setup on the printer; true when the user confirmed. Replaceable for
+    // tests.
     using TPrinterDialogRunner = std::function<bool(QPrinter& printer, QWidget* parent)>;
 
     explicit TFPrint(QWidget* parent = nullptr);
 
     void SetEditor(TPrintEditor* editor) { Editor = editor; }
-    void SetPrintDialogRunner(TPrinterDialogRunner runner) { runPrintDialog_ = std::move(runner); }
     void SetSetupDialogRunner(TPrinterDialogRunner runner) { runSetupDialog_ = std::move(runner); }
 
     QCheckBox* CBZeilenNummern = nullptr;
@@ -92,7 +95,6 @@ protected:
 
 private:
     TPrintEditor* Editor = nullptr;
-    TPrinterDialogRunner runPrintDialog_;
     TPrinterDialogRunner runSetupDialog_;
 };
 

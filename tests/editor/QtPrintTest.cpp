@@ -163,45 +163,79 @@ TEST(FPrintTest, SelectionBoxFollowsTheEditorOnEveryShowLineNumbersAreRemembered
     EXPECT_EQ(editor.prints, 0);
 }
 
-TEST(FPrintTest, PrintRunsThePrinterChoiceThenPrintsWithTheBoxes) {
+// The shared printer as the system leaves it without printers (a PDF without a file name), or with a
+// PDF file chosen.
+void SetSharedPrinter(const QString& pdfFile) {
+    SharedPrinter().setOutputFormat(QPrinter::PdfFormat);
+    SharedPrinter().setOutputFileName(pdfFile);
+}
+
+TEST(FPrintTest, ReadyPrinterPrintsAtOnceWithTheBoxesAndCloses) {
     struct TCase {
-        bool confirmed;
         bool numbers;
         bool selection;
-    } cases[] = {{true, true, false}, {true, false, true}, {false, true, true}};
+    } cases[] = {{true, false}, {false, true}};
     for (const TCase& c : cases) {
+        SetSharedPrinter("/tmp/druck.pdf");
         TFakeEditor editor;
         editor.selection = c.selection;
         TFPrint dialog;
         dialog.SetEditor(&editor);
-        int choices = 0;
-        dialog.SetPrintDialogRunner([&](QPrinter& printer, QWidget*) {
-            EXPECT_EQ(&printer, &SharedPrinter());
-            ++choices;
-            return c.confirmed;
-        });
+        int setups = 0;
+        dialog.SetSetupDialogRunner([&](QPrinter&, QWidget*) { return ++setups, true; });
         dialog.show();
         dialog.CBZeilenNummern->setChecked(c.numbers);
         dialog.BDrucken->click();
-        EXPECT_EQ(choices, 1);
-        EXPECT_EQ(editor.prints, c.confirmed ? 1 : 0);
-        EXPECT_EQ(dialog.isVisible(), !c.confirmed) << "a cancelled printer choice returns to the dialog";
-        if (c.confirmed) {
-            EXPECT_EQ(editor.lastLineNumbers, c.numbers);
-            EXPECT_EQ(editor.lastSelectionOnly, c.selection);
-        }
+        EXPECT_EQ(setups, 0) << "no second dialog before a print on a ready printer";
+        EXPECT_EQ(editor.prints, 1);
+        EXPECT_EQ(editor.lastLineNumbers, c.numbers);
+        EXPECT_EQ(editor.lastSelectionOnly, c.selection);
+        EXPECT_FALSE(dialog.isVisible());
     }
 }
 
-TEST(FPrintTest, SettingsRunThePageSetupOnTheSharedPrinter) {
+// Without a printer the setup comes first; a cancelled setup returns to the dialog, printing nothing.
+TEST(FPrintTest, WithoutAPrinterTheSetupComesFirst) {
+    for (bool confirmed : {true, false}) {
+        SetSharedPrinter({});
+        ASSERT_FALSE(PrinterReady(SharedPrinter()));
+        TFakeEditor editor;
+        TFPrint dialog;
+        dialog.SetEditor(&editor);
+        int setups = 0;
+        dialog.SetSetupDialogRunner([&](QPrinter& printer, QWidget*) {
+            EXPECT_EQ(&printer, &SharedPrinter());
+            ++setups;
+            return confirmed;
+        });
+        dialog.show();
+        dialog.BDrucken->click();
+        EXPECT_EQ(setups, 1);
+        EXPECT_EQ(editor.prints, confirmed ? 1 : 0);
+        EXPECT_EQ(dialog.isVisible(), !confirmed);
+    }
+}
+
+TEST(FPrintTest, SettingsChooseThePrinterThatDruckenThenPrintsOn) {
+    SetSharedPrinter({});
+    TFakeEditor editor;
     TFPrint dialog;
-    QPrinter* seen = nullptr;
+    dialog.SetEditor(&editor);
+    int setups = 0;
     dialog.SetSetupDialogRunner([&](QPrinter& printer, QWidget*) {
-        seen = &printer;
+        ++setups;
+        printer.setOutputFileName("/tmp/gewaehlt.pdf");
         return true;
     });
+    dialog.show();
     dialog.BEinstellungen->click();
-    EXPECT_EQ(seen, &SharedPrinter());
+    EXPECT_EQ(setups, 1);
+    EXPECT_TRUE(dialog.isVisible()) << "the setup returns to the print dialog";
+    EXPECT_EQ(editor.prints, 0);
+    dialog.BDrucken->click();
+    EXPECT_EQ(setups, 1);
+    EXPECT_EQ(editor.prints, 1);
+    SetSharedPrinter({});
 }
 
 } // namespace
