@@ -905,6 +905,8 @@ void TSHControl::AcceptProposal(std::string_view text, std::int32_t completionSt
         result += text;
         result += line.substr(restAt);
         lines_.SetText(L, std::move(result));
+        // A click may accept while the list stayed open over a save, with no key to mark the change.
+        lines_.SetModified(true);
         HighlightLine(L);
     }
     SetCaret(L, static_cast<std::int32_t>(text.size()) + completionStart - 1);

@@ -1,12 +1,10 @@
 // Completion in the real editor: keys typed into TSHControl, proposals from its own background check,
 // Enter inserting as one undo step, and every way the list closes.
-#include "editor/UFCodeComplete.h"
-
 #include "../syntaxcheck/FakeMainThread.h"
 #include "base/UFehler.h"
+#include "editor/UFCodeComplete.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -22,10 +20,12 @@ protected:
 
     // Characters as the widget hands them over; "\r" is Enter.
     void Type(std::string_view text) {
-        for (char c : text) editor_.KeyPress(static_cast<unsigned char>(c));
+        for (char c : text)
+            editor_.KeyPress(static_cast<unsigned char>(c));
     }
     void Key(std::int32_t key, int times = 1) {
-        for (int i = 0; i < times; ++i) editor_.KeyDown(key, {});
+        for (int i = 0; i < times; ++i)
+            editor_.KeyDown(key, {});
     }
     // Lets the check thread finish the passes the edits asked for.
     void FinishCheck() {
@@ -40,7 +40,8 @@ protected:
     std::string CaretLineText() { return editor_.Lines().Text(editor_.CaretLine()); }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const TVorschlag* p : popup_.Logic().Items()) names.push_back(p->Name);
+        for (const TVorschlag* p : popup_.Logic().Items())
+            names.push_back(p->Name);
         return names;
     }
     bool Shown() const { return popup_.Logic().CompletionShown(); }
@@ -74,7 +75,8 @@ TEST_F(EditorCompletionTest, NothingOpensWithoutAFinishedCheck) {
     TSHControl unchecked;
     TFCodeComplete popup;
     TEditorCompletion link(unchecked, popup, nullptr);
-    for (char c : std::string("r: Rechteck\rr.")) unchecked.KeyPress(static_cast<unsigned char>(c));
+    for (char c : std::string("r: Rechteck\rr."))
+        unchecked.KeyPress(static_cast<unsigned char>(c));
     EXPECT_FALSE(popup.Logic().CompletionShown());
     EXPECT_EQ(unchecked.Lines().Text(1), "r.");
 }
@@ -144,6 +146,18 @@ TEST_F(EditorCompletionTest, UpAndDownStopAtTheEnds) {
     EXPECT_EQ(editor_.CaretLine(), 3) << "the caret stays while the list is open";
     Type("\r");
     EXPECT_EQ(CaretLineText(), "r.breiteSetzen(");
+}
+
+// The list stays open over a save (F2 leaves the editor its focus); a click into it afterwards is a
+// change the close question must know of.
+TEST_F(EditorCompletionTest, AClickAfterASaveMarksTheProgramChanged) {
+    Declare();
+    Type("r.");
+    ASSERT_TRUE(Shown());
+    editor_.Lines().SetModified(false);
+    popup_.Logic().ItemClicked(1);
+    EXPECT_EQ(CaretLineText(), "r.links");
+    EXPECT_TRUE(editor_.Lines().Modified());
 }
 
 TEST_F(EditorCompletionTest, EveryWayOfClosing) {
