@@ -12,10 +12,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSpinBox>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace qor {
 
@@ -105,6 +108,14 @@ TFEinstellungen::TFEinstellungen(std::optional<std::string> fallbackPassword, st
     Memo1->setObjectName("Memo1");
     Memo1->setReadOnly(true);
     Memo1->setFixedHeight(Memo1->fontMetrics().lineSpacing() * 10);
+    // The text comes in lines of its own; the memo is wide enough for the longest, so none is broken.
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    int longest = 0;
+    for (const QString& line : QString(kMemoText).split('\n'))
+        longest = std::max(longest, Memo1->fontMetrics().horizontalAdvance(line));
+    Memo1->setMinimumWidth(longest + 2 * Memo1->frameWidth() +
+                           2 * static_cast<int>(Memo1->document()->documentMargin()) +
+                           Memo1->verticalScrollBar()->sizeHint().width());
     BRegister = Button("BRegister", "Endung .qor registrieren", GBFileRegistrieren);
     BDeregister =
         Button("BDeregister", "Änderungen der Registry wieder rückgängig machen", GBFileRegistrieren);

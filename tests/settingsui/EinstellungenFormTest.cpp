@@ -10,8 +10,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -138,6 +140,8 @@ TEST_F(SettingsWindows, EveryControlHasItsTextInTheOrderFromTopToBottom) {
                      "an der Registry wieder rückgängig machen.",
                      "Wenn Sie Windows XP benutzen, müssen Sie als Administrator angemeldet sein, damit ",
                      "die Änderungen an der Registry durchgeführt werden können."}));
+    EXPECT_EQ(Dialog->Memo1->horizontalScrollBar()->maximum(), 0) << "a line of the memo is cut off";
+    EXPECT_EQ(Dialog->Memo1->document()->lineCount(), 8) << "a line of the memo is broken";
     EXPECT_EQ(Dialog->EPasswort->echoMode(), QLineEdit::Password);
     EXPECT_EQ(Dialog->EPasswort->font().family(), "Courier New");
     EXPECT_FALSE(Dialog->isModal());
