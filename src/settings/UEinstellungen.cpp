@@ -18,6 +18,9 @@ constexpr std::string_view kKeyArbeitsverzeichnis = "Arbeitsverzeichnis";
 constexpr std::string_view kKeySchriftgroesse = "Schriftgroesse";
 
 constexpr std::int32_t kMinSchriftgroesse = 10;
+// A hand-edited file may hold any number; the editor's row arithmetic must not overflow on it, and no
+// screen shows one row of a larger font.
+constexpr std::int32_t kMaxLoadedSchriftgroesse = 1000;
 
 } // namespace
 
@@ -64,8 +67,8 @@ bool TEinstellungen::EinstellungenLaden() {
     Password = PasswordFromEntry(Store.ReadKeyString(kKeyPass, ""));
     KeineZuweisungZuAttributen = Store.ReadKeyBoolean(kKeyKeineZuweisung, false);
     Arbeitsverzeichnis = Store.ReadKeyString(kKeyArbeitsverzeichnis, "");
-    Schriftgroesse =
-        std::max(kMinSchriftgroesse, Store.ReadKeyInteger(kKeySchriftgroesse, kMinSchriftgroesse));
+    Schriftgroesse = std::clamp(Store.ReadKeyInteger(kKeySchriftgroesse, kMinSchriftgroesse),
+                                kMinSchriftgroesse, kMaxLoadedSchriftgroesse);
     Store.Close();
     PublishRunOptions();
     return true;

@@ -129,7 +129,8 @@ struct TSizeCase {
 
 class FontSize : public ::testing::TestWithParam<TSizeCase> {};
 
-// Raised to 10 at least; the spinner's upper limit of 30 does not apply to the file.
+// Raised to 10 at least; the spinner's upper limit of 30 does not apply to the file, only a size no
+// screen could show one line of.
 TEST_P(FontSize, IsLoadedWithItsLowerBound) {
     TTempDir dir;
     const std::string path = dir.SettingsFile(GetParam().file);
@@ -138,13 +139,15 @@ TEST_P(FontSize, IsLoadedWithItsLowerBound) {
     EXPECT_EQ(settings.Schriftgroesse, GetParam().size);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, FontSize,
-                         ::testing::Values(TSizeCase{"Above30", "[Schriftgroesse] 40 ", 40},
-                                           TSizeCase{"Below10", "[Schriftgroesse] 5 ", 10},
-                                           TSizeCase{"Negative", "[Schriftgroesse] -3 ", 10},
-                                           TSizeCase{"Missing", "", 10},
-                                           TSizeCase{"MinusWithoutDigit", "[Schriftgroesse] - ", 10}),
-                         qor::test::CaseName<TSizeCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Settings, FontSize,
+    ::testing::Values(TSizeCase{"Above30", "[Schriftgroesse] 40 ", 40},
+                      TSizeCase{"Below10", "[Schriftgroesse] 5 ", 10},
+                      TSizeCase{"Negative", "[Schriftgroesse] -3 ", 10}, TSizeCase{"Missing", "", 10},
+                      TSizeCase{"MinusWithoutDigit", "[Schriftgroesse] - ", 10},
+                      TSizeCase{"Large", "[Schriftgroesse] 400 ", 400},
+                      TSizeCase{"BeyondAnyScreen", "[Schriftgroesse] 2147483647 ", 1000}),
+    qor::test::CaseName<TSizeCase>);
 
 TEST(Settings, MissingFileChangesNothingButThePassword) {
     TTempDir dir;
