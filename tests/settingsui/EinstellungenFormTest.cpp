@@ -340,7 +340,7 @@ TEST_F(SettingsWindows, RetypingThePasswordFieldReplacesThePassword) {
     Dialog->ShowDialog();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Dialog.get()));
     QTest::mouseClick(Dialog->EPasswort, Qt::LeftButton, {}, QPoint(4, Dialog->EPasswort->height() / 2));
-    QTRY_VERIFY(Dialog->EPasswort->hasSelectedText());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Dialog->EPasswort->hasSelectedText(); }, 2000));
     QTest::keyClicks(Dialog->EPasswort, "Neu");
     ASSERT_EQ(Dialog->EPasswort->text(), "Neu");
     Click(Dialog->BOK);
