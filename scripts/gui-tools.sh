@@ -150,7 +150,14 @@ menu_file 2
 xdotool key Escape
 sleep 0.3
 
-# Printing: the first "Drucken" asks for the printer (here a PDF file), the second prints at once.
+# Printing: the first "Drucken" asks for the printer (here a PDF file), the second prints at once. A
+# machine with a printer of its own would print there at once, so the check needs one without.
+if command -v lpstat >/dev/null && lpstat -d 2>/dev/null | grep -q ': '; then
+  echo "gui-tools: Drucken übersprungen (Standarddrucker vorhanden)"
+  close_saved
+  echo "gui-tools: ok"
+  exit 0
+fi
 menu_file 3
 print=$(window 'Drucken...')
 [ -n "$print" ] || fail "\"Drucken ...\" öffnet keinen Dialog"
