@@ -149,8 +149,9 @@ bool TGruppe::Contains(const TFigur& figure) const {
 }
 
 bool TGruppe::AddMember(TFigur& figure, bool swallow) {
+    // A copy is made before it joins, so it never holds this group: only swallowing can close a loop.
     std::unordered_set<const TGruppe*> seen;
-    if (Reaches(figure, *this, seen)) return false;
+    if (swallow && Reaches(figure, *this, seen)) return false;
     TDepths known;
     if (!RoomFor(1 + DepthOf(figure, known))) return false;
 

@@ -5,7 +5,8 @@
 // its own. Members are any figures, groups included, seen only through TFigur.
 //
 // A group never becomes its own member, directly or through other groups, and groups nest at most
-// kMaxNesting deep: a call that would break either changes nothing. So handing an operation on to
+// kMaxNesting deep: a call that would break either changes nothing. A copy of the group itself, or
+// of a group holding it, may join: it is another group. So handing an operation on to
 // the members always ends, and within a small depth. A swallowed figure that is destroyed (a local
 // of a user method) leaves every group that swallowed it.
 
@@ -53,7 +54,8 @@ public:
     void FigureDestroyed(const TSurfaceFigure& figure) override;
 
     // Appends the figure itself (swallow) or a copy the group owns, and widens the box around it.
-    // False, and nothing changed, when the group would become its own member or nest too deep.
+    // False, and nothing changed, when the group would swallow itself (or a group holding it) or
+    // nest too deep.
     bool AddMember(TFigur& figure, bool swallow);
     // The box around the members' boxes; a group without members keeps its box.
     void BoxFromMembers();

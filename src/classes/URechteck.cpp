@@ -209,6 +209,19 @@ void TQuadrat::ShowSide() {
 void TQuadrat::CornersAtSide() {
     TCorners& corners = MutableCorners();
     const TRealPoint centre{(corners[0].X + corners[2].X) / 2, (corners[0].Y + corners[2].Y) / 2};
+    const auto atCentre = [&](const TRealPoint& c) {
+        return std::hypot(c.X - centre.X, c.Y - centre.Y) < kShortestRadius;
+    };
+    if (std::ranges::all_of(corners, atCentre)) {
+        // Shrunk to its centre ("strecken"(0)) the square has no directions left to grow along:
+        // it grows back unturned about that centre instead of staying a point of any side.
+        const double half = side_ / 2;
+        corners = {{{centre.X - half, centre.Y + half},
+                    {centre.X - half, centre.Y - half},
+                    {centre.X + half, centre.Y - half},
+                    {centre.X + half, centre.Y + half}}};
+        return;
+    }
     // The unit direction times the half diagonal: no overflow for any finite side.
     const double halfDiagonal = side_ / std::numbers::sqrt2;
     for (TRealPoint& c : corners) {

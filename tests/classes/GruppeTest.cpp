@@ -695,7 +695,8 @@ TEST(Gruppe, AGroupThatEndsLetsGoOfWhatItSwallowed) {
 
 namespace {
 
-// Three groups and a rectangle; a sequence of calls, then how many members each group has.
+// Three groups and a rectangle; a sequence of calls, then how many members each group has. A group
+// that would swallow itself, or a group holding it, stays as it was; a copy of either joins.
 struct SelfCase {
     const char* what;
     std::function<void(TGruppe& a, TGruppe& b, TGruppe& c, TRechteck& r)> calls;
@@ -704,7 +705,7 @@ struct SelfCase {
 
 class NoGroupInItself : public ::testing::TestWithParam<SelfCase> {};
 
-TEST_P(NoGroupInItself, TheCallThatWouldChangesNothing) {
+TEST_P(NoGroupInItself, OnlyAnotherGroupJoins) {
     TRechteck r("r", false, nullptr);
     TGruppe a("a", false, nullptr), b("b", false, nullptr), c("c", false, nullptr);
     GetParam().calls(a, b, c, r);
@@ -727,7 +728,14 @@ TEST_P(NoGroupInItself, TheCallThatWouldChangesNothing) {
 
 const SelfCase kSelfCases[] = {
     {"schlucke itself", [](auto& a, auto&, auto&, auto&) { Schlucke(a, a); }, 0, 0, 0},
-    {"kopiere itself", [](auto& a, auto&, auto&, auto&) { Kopiere(a, a); }, 0, 0, 0},
+    {"kopiere itself", [](auto& a, auto&, auto&, auto&) { Kopiere(a, a); }, 1, 0, 0},
+    {"kopiere itself twice",
+     [](auto& a, auto&, auto&, auto& r) {
+         Schlucke(a, r);
+         Kopiere(a, a);
+         Kopiere(a, a);
+     },
+     3, 0, 0},
     {"schlucke a group that holds it",
      [](auto& a, auto& b, auto&, auto&) {
          Schlucke(a, b);
@@ -739,7 +747,7 @@ const SelfCase kSelfCases[] = {
          Schlucke(a, b);
          Kopiere(b, a);
      },
-     1, 0, 0},
+     1, 1, 0},
     {"through two groups",
      [](auto& a, auto& b, auto& c, auto& r) {
          Schlucke(c, r);
@@ -748,7 +756,7 @@ const SelfCase kSelfCases[] = {
          Schlucke(c, a);
          Kopiere(c, a);
      },
-     1, 1, 1},
+     1, 1, 2},
     {"a copy of a group is another group",
      [](auto& a, auto& b, auto&, auto& r) {
          Schlucke(b, r);

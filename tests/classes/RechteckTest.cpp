@@ -154,6 +154,15 @@ const QuadratCase kQuadratCases[] = {
      {0, 0, 0, 0, 0, 0},
      0,
      true},
+    {"a side for a square shrunk to its centre grows it back unturned there",
+     [](TQuadrat& q) {
+         Call(q, "strecken", {0.0});
+         Call(q, "verschieben", {30, 0});
+         WriteSide(q, 10);
+     },
+     {25, 5, 35, -5, 10, 10},
+     10,
+     true},
     {"strecken -1 turns it over", [](TQuadrat& q) { Call(q, "strecken", {-1.0}); }, kDefaultBox, -20, true},
     {"streckenAn scales the box, not the side",
      [](TQuadrat& q) {
