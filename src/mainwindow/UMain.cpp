@@ -221,7 +221,10 @@ QAction* TFMain::AddAction(const QString& name, const QString& text, const QStri
     action->setToolTip(hint.isEmpty() ? QString(text).remove(QLatin1Char('&')) : hint);
     if (!key.isEmpty()) {
         action->setShortcut(key);
-        action->setShortcutContext(Qt::WindowShortcut);
+        // The run's keys also act while a drawing window has the focus: the pupil watches the figures
+        // there and pauses or steps without going back to the main window first.
+        static const QStringList runCommands{"Start", "Pause", "Stop", "Schritt", "SchrittZurueck"};
+        action->setShortcutContext(runCommands.contains(name) ? Qt::ApplicationShortcut : Qt::WindowShortcut);
     }
     addAction(action);
     connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });

@@ -1,6 +1,7 @@
 // The main window on the offscreen platform: caption, file commands with their questions, closing,
 // the run controls, menus and the help memos. Dialogs are answered by a script.
 #include "base/UCp1252.h"
+#include "classes/UFenster.h"
 #include "classes/UKlassen.h"
 #include "drawing/UPlatform.h"
 #include "editor/USHControlWidget.h"
@@ -8,8 +9,10 @@
 #include "mainwindow/UErrorList.h"
 #include "mainwindow/UHelpTexts.h"
 #include "mainwindow/UMain.h"
+#include "qt/UQtDesktopPlatform.h"
 #include "qt/UQtLastPicture.h"
 #include "qt/UQtPlatform.h"
+#include "qt/UQtScreenForm.h"
 #include "settingsui/UEinstellungenForm.h"
 #include "settingsui/UPasswortabfrage.h"
 
@@ -377,6 +380,53 @@ TEST_F(MainWindow, RunModeShowsTheRunControlsAndHidesTheEditCommands) {
     EXPECT_TRUE(window_->StartButton()->isVisible());
     EXPECT_FALSE(visible("Pause"));
     EXPECT_TRUE(window_->Action("Kopieren")->isEnabled());
+    window_->close();
+}
+
+// A run's drawing windows are real windows here, as in the desktop program.
+class DesktopDrawingWindows {
+public:
+    DesktopDrawingWindows() { InstallPlatform(std::make_unique<TQtDesktopPlatform>()); }
+    ~DesktopDrawingWindows() { InstallPlatform(std::make_unique<TQtHeadlessPlatform>()); }
+    DesktopDrawingWindows(const DesktopDrawingWindows&) = delete;
+    DesktopDrawingWindows& operator=(const DesktopDrawingWindows&) = delete;
+};
+
+// The pupil watches the figures in the drawing window and pauses, steps or stops from there.
+TEST_F(MainWindow, RunKeysActWhileADrawingWindowHasTheFocus) {
+    const DesktopDrawingWindows desktop;
+    Open(File("a.qor", "// QOR 1.5 - Programm\r\nr: Rechteck\r\nx: Integer\r\nwiederhole immer\r\n"
+                       "  x := x + 1\r\n*wiederhole\r\n"));
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    window_->BStartenClick();
+    TRunControl& run = window_->RunControl();
+    const TFenster* defaultWindow = run.Interpreter()->DefaultWindow();
+    ASSERT_NE(defaultWindow, nullptr);
+    auto& form = dynamic_cast<TQtScreenZeichenfensterForm&>(defaultWindow->Form()->Form());
+    window_->LetztesZeichenfenster1Click();
+    // Stop replaces the drawing window; the first one is only used before.
+    for (QWidget* other :
+         {static_cast<QWidget*>(&form.Window()), static_cast<QWidget*>(window_->LastPictureWindow())}) {
+        SCOPED_TRACE(other->windowTitle().toStdString());
+        other->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+        QTest::keyClick(other, Qt::Key_F8);
+        EXPECT_EQ(run.ExecutedSteps(), 1);
+        QTest::keyClick(other, Qt::Key_F9);
+        EXPECT_TRUE(run.Running());
+        QTest::keyClick(other, Qt::Key_F10);
+        EXPECT_FALSE(run.Running());
+        QTest::keyClick(other, Qt::Key_F11);
+        EXPECT_EQ(run.ExecutedSteps(), 0);
+    }
+    // Outside run mode the keys do nothing, wherever the focus is.
+    window_->BBearbeitenClick();
+    window_->LastPictureWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_->LastPictureWindow()));
+    QTest::keyClick(window_->LastPictureWindow(), Qt::Key_F8);
+    EXPECT_FALSE(window_->InRunMode());
+    EXPECT_EQ(run.Interpreter(), nullptr);
     window_->close();
 }
 
