@@ -329,7 +329,8 @@ void TFMain::CreateToolRow(QWidget* client) {
     // The bar gives way first when the run-mode row is wider than the window.
     tbSpeed_->setMinimumWidth(40);
     tbSpeed_->setMaximumWidth(120);
-    tbSpeed_->setFocusPolicy(Qt::NoFocus);
+    // A click gives it the keys, so that the arrow keys, Home and End then move it as well.
+    tbSpeed_->setFocusPolicy(Qt::ClickFocus);
     // A click beside the handle moves it by one position: every speed can be reached with the mouse
     // even where the bar is short.
     tbSpeed_->setPageStep(1);

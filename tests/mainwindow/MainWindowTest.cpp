@@ -492,6 +492,38 @@ TEST_F(MainWindow, ToolRowFitsTheStartSizeInEveryMode) {
     window_->close();
 }
 
+TEST_F(MainWindow, AClickedSpeedBarAlsoMovesByTheKeys) {
+    Open(File("a.qor", "// QOR 1.5 - Programm\r\nx: Integer\r\nx := 1\r\n"));
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    window_->BStartenClick();
+    QSlider* bar = window_->SpeedBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(2, bar->height() / 2));
+    ASSERT_EQ(bar->value(), 29);
+    const TRunControl& run = window_->RunControl();
+    const struct {
+        Qt::Key Key;
+        int Position;
+        int Interval;
+        int Statements;
+    } rows[] = {{Qt::Key_Left, 28, 1, 8},
+                {Qt::Key_Home, 1, 2000, 1},
+                {Qt::Key_Right, 2, 1000, 1},
+                {Qt::Key_End, 30, 1, 10}};
+    for (const auto& row : rows) {
+        QTest::keyClick(QApplication::focusWidget(), row.Key);
+        EXPECT_EQ(bar->value(), row.Position);
+        EXPECT_EQ(run.TimerInterval(), row.Interval) << row.Position;
+        EXPECT_EQ(run.StatementsPerTick(), row.Statements) << row.Position;
+    }
+    EXPECT_EQ(window_->Timer()->interval(), 1);
+    // The run's keys still act, and a step gives the keys back to the editor.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+    EXPECT_EQ(run.ExecutedSteps(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), window_->Editor().Widget());
+    window_->close();
+}
+
 TEST_F(MainWindow, UndoIsEnabledOnlyWithUndoStepsInEditMode) {
     Open();
     EXPECT_FALSE(window_->Action("Rueckgaengig")->isEnabled());
