@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The desktop program end to end: starts the real qor with a small program under Xvfb, drives it with
-# xdotool (Programm starten, Schritt, Start, Pause, Stop, Programm bearbeiten, a typed change, F2)
-# and checks by screenshots and by the saved file that the run happened: the cyan current line moves,
-# the drawing window shows the red figure, the file holds the change.
+# xdotool (Programm starten, Schritt, the caption of an unnamed drawing window without coordinates,
+# Start, Pause from the drawing window, Stop, Programm bearbeiten, a typed change, F2) and checks by
+# screenshots and by the saved file that the run happened: the cyan current line moves, the drawing
+# window shows the red figure, the file holds the change.
 #   scripts/gui-smoke.sh [path/to/qor]        (QOR_SMOKE_SHOTS=DIR keeps the screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -80,6 +81,17 @@ shot 2-schritt
 second=$(cyan_row 2-schritt)
 [ "$second" -gt "$first" ] || fail "Schritt hat die cyan Zeile nicht weiterbewegt ($first -> $second)"
 
+# The first step opened the drawing window, whose name is not set yet: without the coordinate display
+# its caption is empty (the pop-up menu's first item is "Koordinatenanzeige").
+unnamed=$(xdotool search --onlyvisible --name '^Zeichenfenster$' | head -1)
+[ -n "$unnamed" ] || fail "kein Zeichenfenster \"Zeichenfenster\" nach dem ersten Schritt"
+xdotool mousemove --window "$unnamed" 100 100 click 3
+sleep 0.4
+xdotool key Down Return
+sleep 0.4
+caption=$(xdotool getwindowname "$unnamed")
+[ -z "$caption" ] || fail "ohne Koordinatenanzeige und Namen zeigt das Zeichenfenster \"$caption\""
+
 for _ in 1 2 3 4 5; do key F8 0.2; done
 drawing=$(xdotool search --name '^Smoke' | head -1)
 [ -n "$drawing" ] || fail "kein Zeichenfenster \"Smoke\""
@@ -88,7 +100,10 @@ red=$(red_pixels "$drawing")
 import -window "$drawing" "$shots/3-zeichenfenster.png"
 
 key F9 1.5
-key F10
+# Pause from the drawing window: the run's keys act wherever the pupil watches the figures.
+xdotool windowfocus --sync "$drawing" 2>/dev/null || xdotool windowfocus "$drawing"
+xdotool key F10
+sleep 0.4
 shot 4-pause
 paused=$(cyan_row 4-pause)
 [ "$paused" -gt "$second" ] || fail "Pause markiert keine Zeile in der Schleife ($paused)"

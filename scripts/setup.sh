@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev
+  libxcb1-dev  # an empty drawing-window caption written to the X server directly
   libgtest-dev libgmock-dev libbenchmark-dev
   libsodium-dev
   fonts-liberation xvfb xauth

@@ -221,7 +221,10 @@ QAction* TFMain::AddAction(const QString& name, const QString& text, const QStri
     action->setToolTip(hint.isEmpty() ? QString(text).remove(QLatin1Char('&')) : hint);
     if (!key.isEmpty()) {
         action->setShortcut(key);
-        action->setShortcutContext(Qt::WindowShortcut);
+        // The run's keys also act while a drawing window has the focus: the pupil watches the figures
+        // there and pauses or steps without going back to the main window first.
+        static const QStringList runCommands{"Start", "Pause", "Stop", "Schritt", "SchrittZurueck"};
+        action->setShortcutContext(runCommands.contains(name) ? Qt::ApplicationShortcut : Qt::WindowShortcut);
     }
     addAction(action);
     connect(action, &QAction::triggered, this, [handler = std::move(handler)] { handler(); });
@@ -326,7 +329,8 @@ void TFMain::CreateToolRow(QWidget* client) {
     // The bar gives way first when the run-mode row is wider than the window.
     tbSpeed_->setMinimumWidth(40);
     tbSpeed_->setMaximumWidth(120);
-    tbSpeed_->setFocusPolicy(Qt::NoFocus);
+    // A click gives it the keys, so that the arrow keys, Home and End then move it as well.
+    tbSpeed_->setFocusPolicy(Qt::ClickFocus);
     // A click beside the handle moves it by one position: every speed can be reached with the mouse
     // even where the bar is short.
     tbSpeed_->setPageStep(1);

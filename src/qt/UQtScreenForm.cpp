@@ -1,6 +1,7 @@
 #include "qt/UQtScreenForm.h"
 
 #include "base/UNumericFault.h"
+#include "qt/UQtNativeTitle.h"
 #include "qt/UQtPictureBox.h"
 #include "qt/UQtSavePicture.h"
 #include "qt/UQtText.h"
@@ -154,6 +155,7 @@ std::string TQtScreenZeichenfensterForm::Caption() const {
 }
 
 void TQtScreenZeichenfensterForm::SetCaption(std::string_view caption) {
+    if (caption.empty()) return SetEmptyWindowTitle(*window_);
     window_->setWindowTitle(ToQString(caption));
 }
 

@@ -1,6 +1,7 @@
 // The main window on the offscreen platform: caption, file commands with their questions, closing,
 // the run controls, menus and the help memos. Dialogs are answered by a script.
 #include "base/UCp1252.h"
+#include "classes/UFenster.h"
 #include "classes/UKlassen.h"
 #include "drawing/UPlatform.h"
 #include "editor/USHControlWidget.h"
@@ -8,8 +9,10 @@
 #include "mainwindow/UErrorList.h"
 #include "mainwindow/UHelpTexts.h"
 #include "mainwindow/UMain.h"
+#include "qt/UQtDesktopPlatform.h"
 #include "qt/UQtLastPicture.h"
 #include "qt/UQtPlatform.h"
+#include "qt/UQtScreenForm.h"
 #include "settingsui/UEinstellungenForm.h"
 #include "settingsui/UPasswortabfrage.h"
 
@@ -380,6 +383,53 @@ TEST_F(MainWindow, RunModeShowsTheRunControlsAndHidesTheEditCommands) {
     window_->close();
 }
 
+// A run's drawing windows are real windows here, as in the desktop program.
+class DesktopDrawingWindows {
+public:
+    DesktopDrawingWindows() { InstallPlatform(std::make_unique<TQtDesktopPlatform>()); }
+    ~DesktopDrawingWindows() { InstallPlatform(std::make_unique<TQtHeadlessPlatform>()); }
+    DesktopDrawingWindows(const DesktopDrawingWindows&) = delete;
+    DesktopDrawingWindows& operator=(const DesktopDrawingWindows&) = delete;
+};
+
+// The pupil watches the figures in the drawing window and pauses, steps or stops from there.
+TEST_F(MainWindow, RunKeysActWhileADrawingWindowHasTheFocus) {
+    const DesktopDrawingWindows desktop;
+    Open(File("a.qor", "// QOR 1.5 - Programm\r\nr: Rechteck\r\nx: Integer\r\nwiederhole immer\r\n"
+                       "  x := x + 1\r\n*wiederhole\r\n"));
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    window_->BStartenClick();
+    TRunControl& run = window_->RunControl();
+    const TFenster* defaultWindow = run.Interpreter()->DefaultWindow();
+    ASSERT_NE(defaultWindow, nullptr);
+    auto& form = dynamic_cast<TQtScreenZeichenfensterForm&>(defaultWindow->Form()->Form());
+    window_->LetztesZeichenfenster1Click();
+    // Stop replaces the drawing window; the first one is only used before.
+    for (QWidget* other :
+         {static_cast<QWidget*>(&form.Window()), static_cast<QWidget*>(window_->LastPictureWindow())}) {
+        SCOPED_TRACE(other->windowTitle().toStdString());
+        other->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+        QTest::keyClick(other, Qt::Key_F8);
+        EXPECT_EQ(run.ExecutedSteps(), 1);
+        QTest::keyClick(other, Qt::Key_F9);
+        EXPECT_TRUE(run.Running());
+        QTest::keyClick(other, Qt::Key_F10);
+        EXPECT_FALSE(run.Running());
+        QTest::keyClick(other, Qt::Key_F11);
+        EXPECT_EQ(run.ExecutedSteps(), 0);
+    }
+    // Outside run mode the keys do nothing, wherever the focus is.
+    window_->BBearbeitenClick();
+    window_->LastPictureWindow()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_->LastPictureWindow()));
+    QTest::keyClick(window_->LastPictureWindow(), Qt::Key_F8);
+    EXPECT_FALSE(window_->InRunMode());
+    EXPECT_EQ(run.Interpreter(), nullptr);
+    window_->close();
+}
+
 // At the start size every control of the tool row shows its whole caption, none covers another or
 // runs past the window's edge, and the speed bar is long enough to reach each of its positions.
 TEST_F(MainWindow, ToolRowFitsTheStartSizeInEveryMode) {
@@ -439,6 +489,38 @@ TEST_F(MainWindow, ToolRowFitsTheStartSizeInEveryMode) {
     check("paused at the smallest width");
     window_->BBearbeitenClick();
     check("edit mode");
+    window_->close();
+}
+
+TEST_F(MainWindow, AClickedSpeedBarAlsoMovesByTheKeys) {
+    Open(File("a.qor", "// QOR 1.5 - Programm\r\nx: Integer\r\nx := 1\r\n"));
+    window_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    window_->BStartenClick();
+    QSlider* bar = window_->SpeedBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(2, bar->height() / 2));
+    ASSERT_EQ(bar->value(), 29);
+    const TRunControl& run = window_->RunControl();
+    const struct {
+        Qt::Key Key;
+        int Position;
+        int Interval;
+        int Statements;
+    } rows[] = {{Qt::Key_Left, 28, 1, 8},
+                {Qt::Key_Home, 1, 2000, 1},
+                {Qt::Key_Right, 2, 1000, 1},
+                {Qt::Key_End, 30, 1, 10}};
+    for (const auto& row : rows) {
+        QTest::keyClick(QApplication::focusWidget(), row.Key);
+        EXPECT_EQ(bar->value(), row.Position);
+        EXPECT_EQ(run.TimerInterval(), row.Interval) << row.Position;
+        EXPECT_EQ(run.StatementsPerTick(), row.Statements) << row.Position;
+    }
+    EXPECT_EQ(window_->Timer()->interval(), 1);
+    // The run's keys still act, and a step gives the keys back to the editor.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+    EXPECT_EQ(run.ExecutedSteps(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), window_->Editor().Widget());
     window_->close();
 }
 
