@@ -1051,14 +1051,19 @@ bool TInterpreter::RepeatHeadTestFast(TFastStatement& s, std::int32_t condition)
     bool holds = false;
     if (!LoopConditionAt(s, TAblaufsteuerung::LoopHeadTest, condition) || !FastCondition(s, holds))
         return false;
+    GoOnOrLeaveHeadTest(s, holds);
+    return true;
+}
+
+// A tested head's outcome: the body again after the condition, or out of the loop with its record.
+void TInterpreter::GoOnOrLeaveHeadTest(TFastStatement& s, bool holds) {
     if (holds) {
         scanner_.ResumeAt(s.ConditionNext, s.ConditionNextAtEnd);
-        return true;
+        return;
     }
     stack_->DropKnown(2);
     LeaveLoop();
     scanner_.ResumeAt(s.Next, s.NextAtEnd);
-    return true;
 }
 
 // RepeatFootTest: "solange" goes on while the condition holds, "bis" until it holds; going on keeps the
@@ -1140,13 +1145,7 @@ bool TInterpreter::RunFastWhileEnd(TFastStatement& s) {
     }
     bool holds = false;
     if (!FastCondition(s, holds)) return false;
-    if (holds) {
-        scanner_.ResumeAt(s.ConditionNext, s.ConditionNextAtEnd);
-        return true;
-    }
-    stack_->DropKnown(2);
-    LeaveLoop();
-    scanner_.ResumeAt(s.Next, s.NextAtEnd);
+    GoOnOrLeaveHeadTest(s, holds);
     return true;
 }
 

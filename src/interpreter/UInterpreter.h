@@ -265,6 +265,7 @@ private:
     bool RunFastLoopEnd(TFastStatement& s);
     bool LoopConditionAt(TFastStatement& s, TAblaufsteuerung loop, std::int32_t position);
     bool RepeatHeadTestFast(TFastStatement& s, std::int32_t condition);
+    void GoOnOrLeaveHeadTest(TFastStatement& s, bool holds);
     bool RepeatFootTestFast(TFastStatement& s, std::int32_t body);
     void ResumeAfterJump(TFastStatement& s, std::int32_t position);
     // What SkipFalseBranch reads: the token it stops after (OEOF, "*wenn" or "sonst").
