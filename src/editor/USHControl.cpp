@@ -731,6 +731,7 @@ void TSHControl::DeleteForward(bool shift) {
         CloseCompletion();
     } else {
         const std::int32_t C = caretCol_;
+        bool joined = false;
         {
             TLock lock(LinesLock());
             if (C < LineLength(L)) {
@@ -742,9 +743,12 @@ void TSHControl::DeleteForward(bool shift) {
                 undo_.Record(lines_, L, 1, 2, UndoReplace, L, C);
                 lines_.SetText(L, lines_.Text(L) + lines_.Text(L + 1));
                 lines_.Delete(L + 1);
+                joined = true;
             }
         }
-        RehighlightRange(L, L);
+        // The line that moved up was indented after the line that went away, so it is highlighted
+        // again even when the joined line hands on the same state as before.
+        RehighlightRange(L, joined ? L + 1 : L);
         UpdateLongest(L);
         CompletionAfterEdit();
     }
