@@ -986,10 +986,19 @@ void TSHControl::RehighlightFrom(std::int32_t line) {
 void TSHControl::RehighlightRange(std::int32_t first, std::int32_t last) {
     TLock lock(LinesLock());
     last = std::min(last, LastLine());
-    std::int32_t i = std::max(first, 0);
+    first = std::max(first, 0);
+    // The lines of the range that have no record yet. A paint in the middle of the walk (the caret
+    // following a re-indented line may scroll the view) can give them one, highlighted from the new
+    // state; the line after them still holds what it was highlighted from before, so they count as
+    // changed all the same.
+    std::vector<bool> fresh;
+    for (std::int32_t i = first; i <= last; ++i)
+        fresh.push_back(lines_.ExistingLineInfo(i) == nullptr);
+    std::int32_t i = first;
     bool changed = true;
     while (i <= LastLine() && (i <= last || changed)) {
-        if (const TZeilenInformation* info = lines_.ExistingLineInfo(i)) {
+        const bool isFresh = i <= last && fresh[static_cast<std::size_t>(i - first)];
+        if (const TZeilenInformation* info = isFresh ? nullptr : lines_.ExistingLineInfo(i)) {
             const std::int32_t nextIndent = info->NextIndent;
             const bool inComment = info->InComment;
             HighlightLine(i);
