@@ -897,6 +897,8 @@ void TSHControl::AcceptProposal(std::string_view text, std::int32_t completionSt
     const std::int32_t L = caretLine_;
     const std::int32_t C = caretCol_;
     const std::int32_t keep = std::clamp(completionStart - 1, 0, LineLength(L));
+    // The insertion is a step of its own: what is typed after it is undone first, without it.
+    typingRun_ = false;
     {
         TLock lock(LinesLock());
         undo_.Record(lines_, L, 1, 1, UndoReplace, L, C);
