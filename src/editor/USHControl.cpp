@@ -731,6 +731,7 @@ void TSHControl::DeleteForward(bool shift) {
         CloseCompletion();
     } else {
         const std::int32_t C = caretCol_;
+        bool joined = false;
         {
             TLock lock(LinesLock());
             if (C < LineLength(L)) {
@@ -742,9 +743,12 @@ void TSHControl::DeleteForward(bool shift) {
                 undo_.Record(lines_, L, 1, 2, UndoReplace, L, C);
                 lines_.SetText(L, lines_.Text(L) + lines_.Text(L + 1));
                 lines_.Delete(L + 1);
+                joined = true;
             }
         }
-        RehighlightRange(L, L);
+        // The line that moved up was indented after the line that went away, so it is highlighted
+        // again even when the joined line hands on the same state as before.
+        RehighlightRange(L, joined ? L + 1 : L);
         UpdateLongest(L);
         CompletionAfterEdit();
     }
@@ -893,6 +897,8 @@ void TSHControl::AcceptProposal(std::string_view text, std::int32_t completionSt
     const std::int32_t L = caretLine_;
     const std::int32_t C = caretCol_;
     const std::int32_t keep = std::clamp(completionStart - 1, 0, LineLength(L));
+    // The insertion is a step of its own: what is typed after it is undone first, without it.
+    typingRun_ = false;
     {
         TLock lock(LinesLock());
         undo_.Record(lines_, L, 1, 1, UndoReplace, L, C);
@@ -982,10 +988,19 @@ void TSHControl::RehighlightFrom(std::int32_t line) {
 void TSHControl::RehighlightRange(std::int32_t first, std::int32_t last) {
     TLock lock(LinesLock());
     last = std::min(last, LastLine());
-    std::int32_t i = std::max(first, 0);
+    first = std::max(first, 0);
+    // The lines of the range that have no record yet. A paint in the middle of the walk (the caret
+    // following a re-indented line may scroll the view) can give them one, highlighted from the new
+    // state; the line after them still holds what it was highlighted from before, so they count as
+    // changed all the same.
+    std::vector<bool> fresh;
+    for (std::int32_t i = first; i <= last; ++i)
+        fresh.push_back(lines_.ExistingLineInfo(i) == nullptr);
+    std::int32_t i = first;
     bool changed = true;
     while (i <= LastLine() && (i <= last || changed)) {
-        if (const TZeilenInformation* info = lines_.ExistingLineInfo(i)) {
+        const bool isFresh = i <= last && fresh[static_cast<std::size_t>(i - first)];
+        if (const TZeilenInformation* info = isFresh ? nullptr : lines_.ExistingLineInfo(i)) {
             const std::int32_t nextIndent = info->NextIndent;
             const bool inComment = info->InComment;
             HighlightLine(i);

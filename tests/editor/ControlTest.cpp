@@ -380,6 +380,18 @@ TEST(ControlTest, TheWalkStopsAtTheFirstLineWhoseCarriedStateDidNotChange) {
     EXPECT_EQ(calls, 1);
 }
 
+// The paste turns "*wenn" into a name, so the caret line is indented and the caret, moving with it,
+// scrolls the narrow view; the paint that follows highlights the pasted lines before the walk does.
+TEST(ControlTest, APasteThatScrollsWhileItReindentsStillReindentsTheLinesBelow) {
+    TEditorFixture f({"wenn a dann", "x := 1 + 2 + 3 + 4 *wenn", "y := 2"}, 150, 200);
+    f.editor.SetCaret(1, 24);
+    ASSERT_GT(f.editor.LeftCol(), 0);
+    f.host.clipboardText = "a\r\nwenn b dann\r\nz";
+    f.editor.KeyPress(22);
+    EXPECT_EQ(f.Text(), (std::vector<std::string>{"wenn a dann", "   x := 1 + 2 + 3 + 4 *wenna",
+                                                  "   wenn b dann", "      z", "      y := 2"}));
+}
+
 TEST(ControlTest, LineColorsAreKeptInTheRecordsAndReset) {
     TEditorFixture f({"a", "b"});
     f.editor.SetLineColor(1, CurrentLineColor);

@@ -71,6 +71,18 @@ TEST_F(EditorCompletionTest, DotOpensNarrowsAndEnterInsertsTheFirstAsOneUndoStep
     EXPECT_EQ(CaretLineText(), "r.bR");
 }
 
+TEST_F(EditorCompletionTest, TypingAfterAnAcceptedProposalIsAnUndoStepOfItsOwn) {
+    Declare();
+    Type("r.bR");
+    ASSERT_TRUE(Shown());
+    Type("\r := 3");
+    EXPECT_EQ(CaretLineText(), "r.breite := 3");
+    editor_.UndoEdit();
+    EXPECT_EQ(CaretLineText(), "r.breite");
+    editor_.UndoEdit();
+    EXPECT_EQ(CaretLineText(), "r.bR");
+}
+
 TEST_F(EditorCompletionTest, NothingOpensWithoutAFinishedCheck) {
     TSHControl unchecked;
     TFCodeComplete popup;
