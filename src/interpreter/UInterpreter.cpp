@@ -698,8 +698,14 @@ void TInterpreter::BindParameter(const TParameter& parameter) {
         BindVariableParameter(parameter);
     } else {
         EvalTyped(parameter.Kind, parameter.ClassId);
-        if (!hasError_)
-            varSpace_->Declare(parameter.Name, stack_->PopVariant(varSpace_->NewValue()), false, false);
+        if (!hasError_) {
+            std::unique_ptr<TVariant> value = stack_->PopVariant(varSpace_->NewValue());
+            // A Boolean destination takes any value and reads it as Boolean, as an assignment
+            // does; kept as it came, an object would be owned (and destroyed) by the parameter.
+            if (parameter.Kind == ValueKind::Boolean && value->Kind() != ValueKind::Boolean)
+                value->SetBoolean(value->AsBoolean());
+            varSpace_->Declare(parameter.Name, std::move(value), false, false);
+        }
     }
     varSpace_->ParameterBinding = outer;
 }
