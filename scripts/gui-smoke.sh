@@ -7,31 +7,10 @@
 #   scripts/gui-smoke.sh [path/to/qor]        (QOR_SMOKE_SHOTS=DIR keeps the screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-qor=$(realpath "${1:-build/src/app/qor}")
-for tool in xvfb-run xdotool import convert python3; do
-  command -v "$tool" >/dev/null || { echo "gui-smoke: $tool fehlt (scripts/setup.sh)" >&2; exit 1; }
-done
-[ -x "$qor" ] || { echo "gui-smoke: $qor fehlt" >&2; exit 1; }
-
-if [ -z "${QOR_SMOKE_INSIDE:-}" ]; then
-  export QOR_SMOKE_INSIDE=1
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$qor"
-fi
-
-export QT_QPA_PLATFORM=xcb # the test suite's offscreen platform would show nothing on the display
-work=$(mktemp -d)
-shots=${QOR_SMOKE_SHOTS:-$work}
-mkdir -p "$shots"
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "gui-smoke: $*" >&2
-  exit 1
-}
+name=gui-smoke
+tools=(convert python3)
+# shellcheck source=scripts/gui-common.sh
+source scripts/gui-common.sh "$@"
 
 # The program: a window, a red square, an endless loop that moves it (code page 1252: \xfc is ü).
 printf '// QOR 1.5 - Programm\r\nbild: Fenster\r\nbild.name := '"'"'Smoke'"'"'\r\nr: Rechteck\r\nr.eckenSetzen(0 - 50, 50, 50, 0 - 50)\r\nr.f\xfcllfarbe := rot\r\nbild.zeichne(r)\r\nwiederhole immer\r\n  r.verschieben(1, 0)\r\n  r.verschieben(0 - 1, 0)\r\n*wiederhole\r\n' >"$work/prog.qor"
@@ -43,7 +22,6 @@ main=$(timeout 30 xdotool search --sync --name '^QOR 1\.5\.9 - prog\.qor$' | hea
 [ -n "$main" ] || fail "kein Hauptfenster mit dem Titel \"QOR 1.5.9 - prog.qor\""
 sleep 2.5 # the information window shows for two seconds on top of the main window
 
-shot() { import -window root "$shots/$1.png"; }
 # The mean row of the cyan pixels (0,255,255) in the editor area of the main window (left 600 × 520
 # pixels of the screen), or -1 when there are none.
 cyan_row() {

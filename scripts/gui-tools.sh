@@ -7,33 +7,10 @@
 #   scripts/gui-tools.sh [path/to/qor]        (QOR_SMOKE_SHOTS=DIR keeps the screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-qor=$(realpath "${1:-build/src/app/qor}")
-for tool in xvfb-run xdotool import pdftotext; do
-  command -v "$tool" >/dev/null || { echo "gui-tools: $tool fehlt (scripts/setup.sh)" >&2; exit 1; }
-done
-[ -x "$qor" ] || { echo "gui-tools: $qor fehlt" >&2; exit 1; }
-
-if [ -z "${QOR_SMOKE_INSIDE:-}" ]; then
-  export QOR_SMOKE_INSIDE=1
-  exec xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$qor"
-fi
-
-export QT_QPA_PLATFORM=xcb
-work=$(mktemp -d)
-shots=${QOR_SMOKE_SHOTS:-$work}
-mkdir -p "$shots"
-pid=
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  import -window root "$shots/fehler.png" 2>/dev/null || true
-  echo "gui-tools: $*" >&2
-  exit 1
-}
-shot() { import -window root "$shots/$1.png"; }
+name=gui-tools
+tools=(pdftotext)
+# shellcheck source=scripts/gui-common.sh
+source scripts/gui-common.sh "$@"
 # The visible windows with exactly this title (compared whole, as some windows carry their title only
 # where a name search does not look).
 titled() {
