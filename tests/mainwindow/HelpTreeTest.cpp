@@ -32,7 +32,8 @@ TEST_P(MethodNodeTextTest, NamesParametersAndResult) {
     const MethodCase& c = GetParam();
     TKlassenFabrik factory;
     auto methode = TMethode::CreateClassMethod(c.Name, c.ResultClassId, c.ResultKind, 1, nullptr);
-    for (const TParameter& p : c.Parameters) methode->AddParameter(p.Name, p.Kind, p.ClassId);
+    for (const TParameter& p : c.Parameters)
+        methode->AddParameter(p.Name, p.Kind, p.ClassId);
     EXPECT_EQ(MethodNodeText(*methode, factory), c.Expected);
 }
 
@@ -46,15 +47,17 @@ INSTANTIATE_TEST_SUITE_P(
                                  0,
                                  "n(a: Integer,b: Real)"},
                       // Objects by their class's name; a class the factory does not know has none.
-                      MethodCase{"setze",
-                                 {{"f", ValueKind::Objekt, kIdFarbe, false}, {"x", ValueKind::Objekt, 999, false}},
-                                 ValueKind::Objekt,
-                                 kIdRechteck,
-                                 "setze(f: FARBE,x: ):RECHTECK"}));
+                      MethodCase{
+                          "setze",
+                          {{"f", ValueKind::Objekt, kIdFarbe, false}, {"x", ValueKind::Objekt, 999, false}},
+                          ValueKind::Objekt,
+                          kIdRechteck,
+                          "setze(f: FARBE,x: ):RECHTECK"}));
 
 std::vector<std::string> Texts(const THelpNode& node) {
     std::vector<std::string> texts;
-    for (const THelpNode& child : node.Children) texts.push_back(Cp1252ToUtf8(child.Text));
+    for (const THelpNode& child : node.Children)
+        texts.push_back(Cp1252ToUtf8(child.Text));
     return texts;
 }
 
@@ -70,8 +73,9 @@ TEST(HelpTree, AttributesStandReversedAboveTheMethodsAndHiddenOnesAreLeftOut) {
     const THelpNode node = ClassNode(probe, factory);
     EXPECT_EQ(node.Text, "PROBE");
     EXPECT_EQ(node.Image, ImageKlasse);
-    EXPECT_EQ(Texts(node), (std::vector<std::string>{"farbe: FARBE", "c: Real", "höhe: Integer", "rot: Integer",
-                                                     "addiere(a: Integer,b: Integer):Integer", "zeige( )"}));
+    EXPECT_EQ(Texts(node),
+              (std::vector<std::string>{"farbe: FARBE", "c: Real", "höhe: Integer", "rot: Integer",
+                                        "addiere(a: Integer,b: Integer):Integer", "zeige( )"}));
     // The colour's own attributes below it, reversed too.
     EXPECT_EQ(Texts(node.Children[0]),
               (std::vector<std::string>{"blau: Integer", "grün: Integer", "rot: Integer"}));
@@ -86,11 +90,13 @@ TEST(HelpTree, HasOneNodePerPrototypeInTheFactorysOrder) {
     const std::vector<THelpNode> nodes = ClassTreeNodes(factory);
     ASSERT_EQ(nodes.size(), factory.Prototypes().size());
     EXPECT_EQ(nodes.front().Text, "RECHTECK");
-    for (std::size_t i = 0; i < nodes.size(); ++i) EXPECT_EQ(nodes[i].Text, factory.Prototypes()[i]->Name());
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        EXPECT_EQ(nodes[i].Text, factory.Prototypes()[i]->Name());
     // The generated setters are listed like every other method.
     const std::vector<std::string> rechteck = Texts(nodes.front());
     EXPECT_EQ(rechteck.front(), "füllart: Integer");
-    EXPECT_THAT(rechteck, ::testing::Contains("verschieben(x-Verschiebung: Integer,y-Verschiebung: Integer)"));
+    EXPECT_THAT(rechteck,
+                ::testing::Contains("verschieben(x-Verschiebung: Integer,y-Verschiebung: Integer)"));
     EXPECT_THAT(rechteck, ::testing::Contains(::testing::HasSubstr("Setzen(")));
 }
 
