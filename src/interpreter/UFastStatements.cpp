@@ -160,6 +160,13 @@ const TFastMember& TInterpreter::MemberOf(const TObjekt& objekt, std::string_vie
     return entry;
 }
 
+// A loop entered at its head: its record with the body's position, the body next.
+[[gnu::always_inline]] inline void TInterpreter::EnterLoop(const TFastStatement& s, TAblaufsteuerung loop) {
+    stack_->PushRecord(loop, s.Condition);
+    ++loopDepth_;
+    scanner_.ResumeAt(s.Next, s.NextAtEnd);
+}
+
 [[gnu::always_inline]] inline bool TInterpreter::RunDecoded(TFastStatement& s) {
     switch (s.Kind) {
     case S::None: return false;
@@ -170,20 +177,12 @@ const TFastMember& TInterpreter::MemberOf(const TObjekt& objekt, std::string_vie
     case S::ConditionEnd: return RunFastConditionEnd(s);
     case S::WhileHead: return RunFastWhileHead(s, TAblaufsteuerung::WhileLoop);
     case S::HeadLoop: return RunFastWhileHead(s, TAblaufsteuerung::LoopHeadTest);
-    case S::FootLoop:
-        stack_->PushRecord(TAblaufsteuerung::LoopFootTest, s.Condition);
-        ++loopDepth_;
-        scanner_.ResumeAt(s.Next, s.NextAtEnd);
-        return true;
+    case S::FootLoop: EnterLoop(s, TAblaufsteuerung::LoopFootTest); return true;
     case S::WhileEnd: return RunFastWhileEnd(s);
     case S::Return: return RunFastReturn(s);
     case S::LoopEnd: return RunFastLoopEnd(s);
     case S::CountedLoop: return RunFastCountedLoop(s);
-    case S::ForeverLoop:
-        stack_->PushRecord(TAblaufsteuerung::LoopForever, s.Condition);
-        ++loopDepth_;
-        scanner_.ResumeAt(s.Next, s.NextAtEnd);
-        return true;
+    case S::ForeverLoop: EnterLoop(s, TAblaufsteuerung::LoopForever); return true;
     }
     return false;
 }
@@ -291,7 +290,6 @@ void TInterpreter::Decode(TFastStatement& s) {
             s.Kind = S::ForeverLoop;
             return;
         }
-        if (next != K::OIntegerconst && next != K::KlammerAuf) return;
         scanner_.PutBack();
         s.Expression = DecodeAndOr(s, next, 0);
         if (s.Expression < 0 || next != K::KMal) return;
@@ -558,21 +556,18 @@ std::int32_t TInterpreter::DecodePrimary(TFastStatement& s, TokenKind token, Tok
 inline bool TInterpreter::FastOperand(TFastStatement& s, std::int32_t index, TFastValue& out) {
     TFastNode& node = s.Nodes[static_cast<std::size_t>(index)];
     if (node.VariableAndInteger) {
-        TFastNode& left = s.Nodes[static_cast<std::size_t>(node.Operands[0])];
-        const TVariant* value = LookupFound(left.Name, *left.Found);
-        if (value && value->Kind() == ValueKind::Integer) {
-            const std::int32_t a = value->AsInteger();
-            const std::int32_t b = node.Constant.Integer;
-            if (node.Kind == N::Comparison) {
-                out.Kind = ValueKind::Boolean;
-                out.Boolean = Compare(node.Op, a, b);
-            } else {
-                out.Kind = ValueKind::Integer;
-                out.Integer = node.Op == K::OPlus ? CheckedAdd(a, b) : CheckedSub(a, b);
-            }
-            return true;
+        // Not that case, or an overflow: the general way, which meets the overflow as the plain
+        // path does.
+        std::int32_t result = 0;
+        if (!VariableAndInteger(s, node, result)) return FastEval(s, index, out);
+        if (node.Kind == N::Comparison) {
+            out.Kind = ValueKind::Boolean;
+            out.Boolean = result != 0;
+        } else {
+            out.Kind = ValueKind::Integer;
+            out.Integer = result;
         }
-        return FastEval(s, index, out);
+        return true;
     }
     if (node.Kind == N::Variable) {
         const TVariant* value = LookupFound(node.Name, *node.Found);
@@ -751,42 +746,32 @@ bool TInterpreter::FastFunction(TFastStatement& s, TFastNode& node, TFastValue& 
     return Read(result, out);
 }
 
-// The arguments of a call, each converted for its parameter into Values (and a variable
-// parameter's value object into References).
+// An argument for a value parameter of that kind, in bound (a text in text).
+[[gnu::always_inline]] inline bool TInterpreter::FastValueArgument(TFastStatement& s, std::int32_t node,
+                                                                   ValueKind kind, TFastValue& bound,
+                                                                   std::string& text) {
+    if (!FastOperand(s, node, bound) || !ConvertFor(kind, bound, text)) return false;
+    // A text is copied here, where a failed allocation still leaves the plain path to run: the
+    // commit only moves it.
+    if (bound.Kind == ValueKind::String && bound.Text != &text) {
+        text = *bound.Text;
+        bound.Text = &text;
+    }
+    return true;
+}
+
+// The arguments of a built-in method's call, each converted for its parameter into Values (only a
+// user method binds variable parameters).
 bool TInterpreter::FastArguments(TFastStatement& s, const TMethode& methode) {
     const std::size_t count = methode.Parameters.size();
     if (s.Arguments.size() != count) return false;
     if (s.Values.size() != count) {
         s.Values.resize(count);
         s.Texts.resize(count);
-        s.References.resize(count);
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        const TParameter& parameter = methode.Parameters[i];
-        s.References[i] = nullptr;
-        // Only a user method binds variable parameters; any other method evaluates every argument.
-        if (parameter.ByReference && methode.Category == TMethodCategory::UserMethod) {
-            // A variable given by its name alone: the plain path's designator, without a chain.
-            TFastNode& node = s.Nodes[static_cast<std::size_t>(s.Arguments[i])];
-            if (node.Kind != N::Variable) return false;
-            TVariant* value = LookupFound(node.Name, *node.Found);
-            if (!value || value->Kind() != parameter.Kind) return false;
-            if (value->Kind() == ValueKind::Objekt &&
-                (!value->AsObject() || value->AsObject()->ClassId() != parameter.ClassId))
-                return false;
-            s.References[i] = value;
-            continue;
-        }
-        if (!FastOperand(s, s.Arguments[i], s.Values[i]) ||
-            !ConvertFor(parameter.Kind, s.Values[i], s.Texts[i]))
+    for (std::size_t i = 0; i < count; ++i)
+        if (!FastValueArgument(s, s.Arguments[i], methode.Parameters[i].Kind, s.Values[i], s.Texts[i]))
             return false;
-        // A text is copied here, where a failed allocation still leaves the plain path to run: the
-        // commit only moves it.
-        if (s.Values[i].Kind == ValueKind::String && s.Values[i].Text != &s.Texts[i]) {
-            s.Texts[i] = *s.Values[i].Text;
-            s.Values[i].Text = &s.Texts[i];
-        }
-    }
     return true;
 }
 
@@ -861,16 +846,7 @@ bool TInterpreter::RunFastUserCall(TFastStatement& s) {
                 continue;
             }
             references[i] = nullptr;
-            TFastValue& bound = values[i];
-            std::string& text = texts[i];
-            if (!FastOperand(s, argument.Node, bound) || !ConvertFor(argument.Kind, bound, text))
-                return false;
-            // A text is copied here, where a failed allocation still leaves the plain path to run:
-            // the commit only moves it.
-            if (bound.Kind == ValueKind::String && bound.Text != &text) {
-                text = *bound.Text;
-                bound.Text = &text;
-            }
+            if (!FastValueArgument(s, argument.Node, argument.Kind, values[i], texts[i])) return false;
         }
         return true;
     });
@@ -1121,9 +1097,7 @@ void TInterpreter::ResumeAfterJump(TFastStatement& s, std::int32_t position) {
 bool TInterpreter::RunFastWhileHead(TFastStatement& s, TAblaufsteuerung loop) {
     bool holds = false;
     if (!FastCondition(s, holds) || !holds) return false;
-    stack_->PushRecord(loop, s.Condition);
-    ++loopDepth_;
-    scanner_.ResumeAt(s.Next, s.NextAtEnd);
+    EnterLoop(s, loop);
     return true;
 }
 

@@ -248,7 +248,10 @@ private:
     [[gnu::noinline]] bool FastProduct(TFastStatement& s, TFastNode& node, TFastValue& out);
     [[gnu::noinline]] bool FastSum(TFastStatement& s, TFastNode& node, TFastValue& out);
     static const TFastMember& MemberOf(const TObjekt& objekt, std::string_view member, TFastMembers& memo);
+    bool FastValueArgument(TFastStatement& s, std::int32_t node, ValueKind kind, TFastValue& bound,
+                           std::string& text);
     bool FastArguments(TFastStatement& s, const TMethode& methode);
+    void EnterLoop(const TFastStatement& s, TAblaufsteuerung loop);
     bool RunFastAssignment(TFastStatement& s);
     bool RunFastUserCall(TFastStatement& s);
     bool RunFastObjectCall(TFastStatement& s);

@@ -88,10 +88,7 @@ public:
 private:
     TVariant& NextSlot() {
         if (top_ == Capacity()) Grow();
-        auto& slot = slots_[static_cast<std::size_t>(top_)];
-        if (!slot) slot = std::make_unique<TVariant>();
-        ++top_;
-        return *slot;
+        return SlotAt(top_++);
     }
     TVariant& PopSlot() { return *slots_[static_cast<std::size_t>(--top_)]; }
     [[gnu::always_inline]] TVariant& SlotAt(std::int32_t index) {
